@@ -1,0 +1,5 @@
+#include "PrintableDataConverter.hpp"
+
+void PrintableDataConverter::loadJobInfo(const PrintTicketDictionary* dictionary) {
+    options = dictionary;
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "FileHandle.hpp"
+#include "FileParser.hpp"
+#include "JobInfo.hpp"
+#include "dictionary.hpp"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// Rewrites the spooled job section by section (job-language header and
+// header comments, prolog, setup, the rest) and writes it through a small
+// buffer to the destination. The page engine reads and changes its fields.
+class PrintableDataConverter {
+  public:
+    static constexpr std::size_t kFlushThreshold = 4096;
+
+    PrintableDataConverter();
+    PrintableDataConverter(std::shared_ptr<FileHandle> printable,
+                           std::shared_ptr<FileHandle> destination);
+    static std::unique_ptr<PrintableDataConverter>
+    converterWithPrintableAndSendTo(std::shared_ptr<FileHandle> printable,
+                                    std::shared_ptr<FileHandle> destination) {
+        return std::make_unique<PrintableDataConverter>(std::move(printable),
+                                                        std::move(destination));
+    }
+
+    void setPrintableData(std::shared_ptr<FileHandle> printable);
+    void setDestination(std::shared_ptr<FileHandle> destination);
+
+    // Runs the whole conversion; does nothing without a reader or destination.
+    void convertPrintable();
+
+    // Output. Data whose last byte is zero loses that byte (lines from the
+    // reader carry one); the buffer is written once it holds 4096 bytes.
+    void queueToWriteData(std::string_view data);
+    void queueToWriteString(std::string_view text) { queueToWriteData(text); }
+    void flushWriteBuffer();
+    // Bytes written as they are, after everything queued before them.
+    void writeRaw(std::string_view bytes);
+
+    // --- Converter fields (read and changed by the sections and the page engine)
+    std::unique_ptr<FileParser> printableData;
+    std::shared_ptr<FileHandle> destination;
+    std::string writeBuffer;
+    JobInfo jobInfo;
+    std::string watermarkCode;
+    int32_t covermodeCode = 0;
+    int32_t covermodeButtonState = 0;
+    int32_t transparencyinterleavingCode = 0;
+    int32_t pageinsertCode = -1;
+    int32_t duplexNum = 0;
+    int32_t nup = 0;
+    std::string inputSlot;
+    std::string pageinsertValue;
+    bool hasPageinsertValue = false;
+    std::string pageinsertState;
+    std::string frontCoverStr;
+    std::string backCoverStr;
+    std::string cvmediaStr;
+    std::string timediaStr;
+    std::string pimediaStr;
+    std::string inputTrayStr;
+    bool duplexFlag = false;
+    bool pdfFlag = false;
+    uint8_t unspecifiedFlag = 0;
+    bool borderFlag = false;
+
+    // The options of this run; set by loadJobInfo.
+    const PrintTicketDictionary* options = nullptr;
+
+  private:
+    void loadJobInfo(const PrintTicketDictionary* dictionary);
+    void convertHeader();
+    void convertProlog();
+    void convertJobSetup();
+    void outputRestOfJob();
+
+  public:
+    // The page engine: streams `rest` (the unread part of the reader's block)
+    // followed by the rest of the spool file to the destination, inserting
+    // covers, inserted sheets and interleaves at page boundaries.
+    void processPublishingFuncs(std::string_view rest);
+
+  private:
+    // Copies the spool file from its current position to the destination.
+    void copyRestOfSpoolFile();
+};

@@ -1,0 +1,6 @@
+#include "PrintableDataConverter.hpp"
+
+void PrintableDataConverter::processPublishingFuncs(std::string_view rest) {
+    writeRaw(rest);
+    copyRestOfSpoolFile();
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+
+// CUPS cancels a job with SIGTERM. These handlers remove the spool file and
+// end the filter at once; SIGPIPE is ignored so that a closed back end shows
+// up as a write error instead of killing the filter silently.
+void installSignalHandlers();
+void rememberFileToRemoveOnSignal(const std::string& path);
+void forgetFileToRemoveOnSignal(const std::string& path);

@@ -1,0 +1,204 @@
+#include "FilterEntry.hpp"
+#include "FilterRun.hpp"
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <gtest/gtest.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+struct DispatchCase {
+    std::vector<std::string> arguments; // after the program name
+    int status;
+    std::string out;
+};
+
+TEST(FilterEntry, ArgumentDispatch) {
+    const DispatchCase cases[] = {
+        {{"--version"}, 0, "Filter Version 2.1.1816\n"},
+        {{"--help"}, 255, ""},
+        {{}, 255, ""},
+        {{"1", "u"}, 255, ""},
+        {{"1", "u", "t"}, 255, ""},
+        {{"1", "u", "t", "1"}, 255, ""},
+        {{"--version", "x"}, 255, ""},
+    };
+    for (const auto& c : cases) {
+        ProgramRun run;
+        run.arguments = {ORVFILTER_PATH};
+        run.arguments.insert(run.arguments.end(), c.arguments.begin(), c.arguments.end());
+        ProgramResult r = runProgram(run);
+        EXPECT_EQ(r.exitStatus, c.status) << c.arguments.size() << " arguments";
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+TEST(FilterEntry, UnreadableFileArgumentReadsStandardInput) {
+    ScratchDirectory tmp;
+    ProgramRun run;
+    run.arguments = {ORVFILTER_PATH, "1", "u", "t", "1", "", tmp.file("missing.ps")};
+    run.input = "some job\n";
+    run.environment["TMPDIR"] = tmp.path();
+    ProgramResult r = runProgram(run);
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_NE(r.out.find("some job\n"), std::string::npos);
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(FilterEntry, FileArgumentIsRead) {
+    ScratchDirectory tmp;
+    writeFile(tmp.file("job.ps"), "from the file\n");
+    ProgramRun run;
+    run.arguments = {ORVFILTER_PATH, "1", "u", "t", "1", "", tmp.file("job.ps")};
+    run.input = "from stdin\n";
+    run.environment["TMPDIR"] = tmp.path();
+    ProgramResult r = runProgram(run);
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_NE(r.out.find("from the file\n"), std::string::npos);
+    EXPECT_EQ(r.out.find("from stdin"), std::string::npos);
+}
+
+TEST(FilterEntry, NoSpoolFileRemainsAndOnlyOwnerCanReadIt) {
+    ScratchDirectory tmp;
+    ProgramResult r = runFilter(job("%!PS-Adobe-3.0\nshowpage\n"), tmp.path());
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_TRUE(tmp.entries().empty());
+}
+
+TEST(FilterEntry, OutputThatCannotBeWrittenFailsTheJob) {
+    ScratchDirectory tmp;
+    ProgramRun run;
+    run.arguments = {ORVFILTER_PATH, "1", "u", "t", "1", ""};
+    run.input = std::string(20000, 'x') + "\n";
+    run.environment["TMPDIR"] = tmp.path();
+    run.stdoutPath = "/dev/full";
+    ProgramResult r = runProgram(run);
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_EQ(r.err.rfind("ERROR: ", 0), 0u) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_TRUE(tmp.entries().empty());
+}
+
+TEST(FilterEntry, SpoolDirectoryThatCannotBeUsedFailsTheJob) {
+    ScratchDirectory tmp;
+    ProgramResult r = runFilter(job("x\n"), tmp.file("no-such-directory"));
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_EQ(r.err.rfind("ERROR: cannot create a spool file", 0), 0u) << r.err;
+    EXPECT_EQ(r.out, "");
+}
+
+TEST(FilterEntry, ClosedBackEndFailsTheJob) {
+    // The reader of our output goes away: the write fails with EPIPE, which
+    // must be reported instead of killing the filter with SIGPIPE.
+    ScratchDirectory tmp;
+    int toFilter[2], fromFilter[2];
+    ASSERT_EQ(pipe(toFilter), 0);
+    ASSERT_EQ(pipe(fromFilter), 0);
+    int errPipe[2];
+    ASSERT_EQ(pipe(errPipe), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(toFilter[0], 0);
+        dup2(fromFilter[1], 1);
+        dup2(errPipe[1], 2);
+        for (int fd : {toFilter[0], toFilter[1], fromFilter[0], fromFilter[1], errPipe[0], errPipe[1]})
+            close(fd);
+        setenv("TMPDIR", tmp.path().c_str(), 1);
+        execl(ORVFILTER_PATH, ORVFILTER_PATH, "1", "u", "t", "1", "", nullptr);
+        _exit(127);
+    }
+    close(toFilter[0]);
+    close(fromFilter[1]);
+    close(errPipe[1]);
+    close(fromFilter[0]); // the back end is gone before anything is written
+    std::string job(100000, 'x');
+    job += "\n";
+    (void)!write(toFilter[1], job.data(), job.size());
+    close(toFilter[1]);
+    std::string err;
+    char buf[512];
+    for (ssize_t n; (n = read(errPipe[0], buf, sizeof buf)) > 0;) err.append(buf, n);
+    close(errPipe[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(err.rfind("ERROR: ", 0), 0u) << err;
+    EXPECT_TRUE(tmp.entries().empty());
+}
+
+TEST(FilterEntry, TerminatedJobLeavesNoSpoolFile) {
+    // A slow job: the filter is spooling, waiting for more input, when CUPS
+    // cancels it.
+    ScratchDirectory tmp;
+    int toFilter[2];
+    ASSERT_EQ(pipe(toFilter), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(toFilter[0], 0);
+        close(toFilter[0]);
+        close(toFilter[1]);
+        int devnull = open("/dev/null", O_WRONLY);
+        dup2(devnull, 1);
+        setenv("TMPDIR", tmp.path().c_str(), 1);
+        execl(ORVFILTER_PATH, ORVFILTER_PATH, "1", "u", "t", "1", "", nullptr);
+        _exit(127);
+    }
+    close(toFilter[0]);
+    std::string part = "%!PS-Adobe-3.0\n" + std::string(10000, 'x') + "\n";
+    ASSERT_EQ(write(toFilter[1], part.data(), part.size()), static_cast<ssize_t>(part.size()));
+    for (int i = 0; i < 200 && tmp.entries().empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(tmp.entries().size(), 1u);
+    EXPECT_EQ(tmp.entries()[0].rfind("com.orvanta.orvfilter.tmp", 0), 0u);
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(toFilter[1]);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM);
+    EXPECT_TRUE(tmp.entries().empty());
+}
+
+TEST(FilterEntry, PageCountFromTail) {
+    struct Case {
+        std::string window;
+        int32_t count;
+    } cases[] = {
+        {"%%Trailer\n%%Pages: 12\n%%EOF", 12},
+        {"%%Pages: 1234567\n%%EOF", 12345},
+        {"%%Pages: (atend)\n", 0},
+        {"%%Pages: 7", 7},
+        {"%%Pages: ", 0},
+        {"no marker here", 0},
+        {"%%Pages: 3\r\n%%EOF", 3},
+    };
+    for (const auto& c : cases) EXPECT_EQ(pageCountFromTail(c.window), c.count) << c.window;
+}
+
+// Spools `job` through dumpRawPrintableIntoTempFile and returns totalPageNum.
+int32_t spoolAndCount(const std::string& job) {
+    ScratchDirectory tmp;
+    writeFile(tmp.file("in"), job);
+    setPrintableData(tmp.file("in").c_str());
+    int fd = open(tmp.file("spool").c_str(), O_RDWR | O_CREAT, 0600);
+    auto spool = std::make_shared<FileHandle>(fd, true, "spool");
+    dumpRawPrintableIntoTempFile(spool);
+    glPrintableData.reset();
+    EXPECT_EQ(lseek(fd, 0, SEEK_CUR), 0);
+    EXPECT_EQ(readFile(tmp.file("spool")), job);
+    return totalPageNum;
+}
+
+TEST(FilterEntry, SpoolingCopiesTheJobAndReadsItsTail) {
+    std::string body(5000, 'b');
+    EXPECT_EQ(spoolAndCount(body + "\n%%Trailer\n%%Pages: 12\n%%EOF\n"), 12);
+    EXPECT_EQ(spoolAndCount("%%Pages: 4\n"), 4);                                   // short job
+    EXPECT_EQ(spoolAndCount("%%Pages: 4\n" + std::string(300, 'x') + "\n"), 0);    // too early
+    EXPECT_EQ(spoolAndCount(""), 0);
+}
+
+} // namespace
