@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <gtest/gtest.h>
 #include <thread>
@@ -62,7 +63,7 @@ TEST(FilterEntry, FileArgumentIsRead) {
     EXPECT_EQ(r.out.find("from stdin"), std::string::npos);
 }
 
-TEST(FilterEntry, NoSpoolFileRemainsAndOnlyOwnerCanReadIt) {
+TEST(FilterEntry, NoSpoolFileRemains) {
     ScratchDirectory tmp;
     ProgramResult r = runFilter(job("%!PS-Adobe-3.0\nshowpage\n"), tmp.path());
     EXPECT_EQ(r.exitStatus, 0);
@@ -155,6 +156,9 @@ TEST(FilterEntry, TerminatedJobLeavesNoSpoolFile) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_EQ(tmp.entries().size(), 1u);
     EXPECT_EQ(tmp.entries()[0].rfind("com.orvanta.orvfilter.tmp", 0), 0u);
+    struct stat info {};
+    ASSERT_EQ(stat(tmp.file(tmp.entries()[0]).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u); // only the owner may read the job
     kill(pid, SIGTERM);
     int status = 0;
     waitpid(pid, &status, 0);

@@ -20,7 +20,7 @@ TEST(PassThrough, JobsComeOutByteForByte) {
         std::string(4095, 'x') + "\r\n" + structured,
         std::string(8191, 'y') + "\r" + "\n" + structured + std::string(9000, 'z'),
         longLines + structured + longLines,
-        std::string("bin\0ary\xff\xfe\n", 12),
+        std::string("bin\0ary\xff\xfe\n", 10),
     };
     ScratchDirectory tmp;
     for (const auto& input : jobs) {
