@@ -67,6 +67,11 @@ class PrintableDataConverter {
     bool pdfFlag = false;
     uint8_t unspecifiedFlag = 0;
     bool borderFlag = false;
+    // The prolog pass hooked the watermark into one of the job's own page-end
+    // forms; otherwise the setup pass hooks it into the page device's EndPage.
+    bool watermarkHookPlaced = false;
+    // The back cover was written at "%%EndSetup" and must not be written again.
+    bool backCoverWritten = false;
 
     // The options of this run; set by loadJobInfo.
     const PrintTicketDictionary* options = nullptr;
