@@ -1,0 +1,10 @@
+#include "CommandLine.hpp"
+#include "LibusbServices.hpp"
+
+#include <vector>
+
+int main(int argc, char** argv) {
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    LibusbServices usb;
+    return runEmulationSelector(arguments, usb);
+}
