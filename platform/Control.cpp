@@ -1,0 +1,33 @@
+#include "Control.hpp"
+
+namespace orv {
+
+void Control::describeState(std::ostream& out) const {
+    out << (enabled_ ? "enabled" : "disabled");
+    if (tag_ != 0) out << " tag=" << tag_;
+}
+
+void Control::sendAction() {
+    // Copy first: the handler may replace this control's action.
+    if (Action action = action_) action(*this);
+}
+
+bool Control::performClick() {
+    if (!acceptsUserInput()) return false;
+    sendAction();
+    return true;
+}
+
+void CheckBox::describeState(std::ostream& out) const {
+    out << "state=" << state_ << ' ';
+    Control::describeState(out);
+}
+
+bool CheckBox::performClick() {
+    if (!acceptsUserInput()) return false;
+    state_ = state_ ? 0 : 1;
+    sendAction();
+    return true;
+}
+
+} // namespace orv

@@ -1,0 +1,96 @@
+#include "TableView.hpp"
+
+namespace orv {
+
+double widthOfText(std::string_view text) {
+    double characters = 0;
+    for (unsigned char c : text)
+        if ((c & 0xC0) != 0x80) characters += 1; // count UTF-8 lead bytes only
+    return characters * kCharacterWidth;
+}
+
+TableColumn* TableView::tableColumnWithIdentifier(std::string_view identifier) {
+    int index = columnWithIdentifier(identifier);
+    return index < 0 ? nullptr : &columns_[static_cast<std::size_t>(index)];
+}
+
+int TableView::columnWithIdentifier(std::string_view identifier) const {
+    for (std::size_t i = 0; i < columns_.size(); ++i)
+        if (columns_[i].identifier == identifier) return static_cast<int>(i);
+    return -1;
+}
+
+int TableView::numberOfRows() const {
+    return dataSource_ ? dataSource_->numberOfRowsInTableView(const_cast<TableView&>(*this)) : 0;
+}
+
+std::string TableView::valueAt(int column, int row) const {
+    if (!dataSource_ || column < 0 || column >= static_cast<int>(columns_.size()) || row < 0 ||
+        row >= numberOfRows())
+        return {};
+    return dataSource_->tableViewObjectValueForTableColumnRow(
+        const_cast<TableView&>(*this), columns_[static_cast<std::size_t>(column)], row);
+}
+
+void TableView::setSortDescriptors(std::vector<SortDescriptor> descriptors) {
+    if (descriptors == sortDescriptors_) return;
+    std::vector<SortDescriptor> old = std::move(sortDescriptors_);
+    sortDescriptors_ = std::move(descriptors);
+    if (dataSource_) dataSource_->tableViewSortDescriptorsDidChange(*this, old);
+}
+
+void TableView::selectRowIndexes(std::set<int> rows, bool extend) {
+    if (!extend) selected_.clear();
+    int count = numberOfRows();
+    for (int row : rows)
+        if (row >= 0 && row < count) selected_.insert(row);
+}
+
+bool TableView::clickRow(int row) {
+    if (!acceptsUserInput()) return false;
+    clickedRow_ = row < numberOfRows() ? row : -1;
+    if (clickedRow_ >= 0)
+        selected_ = {clickedRow_};
+    else
+        selected_.clear();
+    sendAction();
+    clickedRow_ = -1;
+    return true;
+}
+
+bool TableView::doubleClickRow(int row) {
+    if (!acceptsUserInput()) return false;
+    clickedRow_ = row < numberOfRows() ? row : -1;
+    if (clickedRow_ >= 0) selected_ = {clickedRow_};
+    if (Action action = doubleAction_) action(*this);
+    clickedRow_ = -1;
+    return true;
+}
+
+bool TableView::clickHeaderOfColumn(int column) {
+    if (!acceptsUserInput() || column < 0 || column >= static_cast<int>(columns_.size()))
+        return false;
+    if (auto handler = headerClick_) handler(*this, columns_[static_cast<std::size_t>(column)]);
+    return true;
+}
+
+bool TableView::pickContextMenuItem(int row, int item) {
+    if (!acceptsUserInput() || !menu_) return false;
+    clickedRow_ = row < numberOfRows() ? row : -1;
+    bool acted = menu_->performActionForItemAtIndex(item);
+    clickedRow_ = -1;
+    return acted;
+}
+
+void TableView::keyDown(Key key, unsigned long modifierFlags) {
+    if (!acceptsUserInput() || !(modifierFlags & kNumericPadKeyMask)) return;
+    if (key == Key::Up) moveUp();
+    if (key == Key::Down) moveDown();
+}
+
+void TableView::describeState(std::ostream& out) const {
+    out << "rows=" << numberOfRows() << " selected=" << selectedRow() << ' ';
+    Control::describeState(out);
+}
+
+} // namespace orv

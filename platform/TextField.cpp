@@ -1,0 +1,107 @@
+#include "TextField.hpp"
+
+#include "Window.hpp"
+
+#include <cstdlib>
+
+namespace orv {
+
+namespace {
+
+// Length in bytes of the UTF-8 sequence starting with `lead` (1 for stray bytes).
+std::size_t utf8SequenceLength(unsigned char lead) {
+    if (lead >= 0xF0 && lead < 0xF8) return 4;
+    if (lead >= 0xE0) return lead < 0xF0 ? 3 : 1;
+    if (lead >= 0xC0) return 2;
+    return 1;
+}
+
+} // namespace
+
+int TextField::intValue() const {
+    return std::atoi(text_.c_str());
+}
+
+bool TextField::beginEditing() {
+    if (!acceptsUserInput() || !editable_) return false;
+    if (!editing_) {
+        if (Window* w = window()) w->makeFirstResponder(this);
+        editing_ = true;
+        textBeforeEditing_ = text_;
+    }
+    return true;
+}
+
+void TextField::applyEdit(std::string candidate) {
+    if (!formatter_) {
+        text_ = std::move(candidate);
+        return;
+    }
+    std::optional<std::string> replacement;
+    bool accepted = formatter_->isPartialStringValidNewEditingString(candidate, &replacement);
+    if (accepted)
+        text_ = replacement ? *replacement : std::move(candidate);
+    else if (replacement)
+        text_ = *replacement;
+}
+
+bool TextField::typeReplacingText(std::string_view text) {
+    if (!beginEditing()) return false;
+    if (text.empty()) applyEdit(std::string());
+    // The first character replaces the selected text; the rest are appended.
+    bool first = true;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t n = utf8SequenceLength(static_cast<unsigned char>(text[i]));
+        if (i + n > text.size()) n = text.size() - i;
+        std::string candidate = first ? std::string() : text_;
+        candidate.append(text.substr(i, n));
+        applyEdit(std::move(candidate));
+        first = false;
+        i += n;
+    }
+    return true;
+}
+
+bool TextField::pasteText(std::string_view text) {
+    if (!beginEditing()) return false;
+    applyEdit(text_ + std::string(text));
+    return true;
+}
+
+void TextField::endEditing() {
+    if (!editing_) return;
+    editing_ = false;
+    if (formatter_) {
+        ObjectValue value;
+        bool accepted = formatter_->getObjectValueForString(&value, text_);
+        if (auto* shown = std::get_if<std::string>(&value))
+            text_ = *shown;
+        else if (!accepted) {
+            text_ = textBeforeEditing_;
+            return;
+        }
+    }
+    sendAction();
+}
+
+bool TextField::performClick() {
+    // A click in a field starts editing it; Return is endEditing.
+    return beginEditing();
+}
+
+void TextField::describeState(std::ostream& out) const {
+    out << "text=";
+    if (secure_)
+        writeQuoted(out, std::string(text_.size(), '*'));
+    else
+        writeQuoted(out, text_);
+    if (!editable_) out << " readonly";
+    if (!selectable_) out << " unselectable";
+    if (editing_) out << " editing";
+    if (textColor_ != "black") out << " color=" << textColor_;
+    if (backgroundColor_ != "white") out << " background=" << backgroundColor_;
+    out << ' ';
+    Control::describeState(out);
+}
+
+} // namespace orv
