@@ -1,9 +1,108 @@
+#include "FilterEntry.hpp"
+#include "OptionReadings.hpp"
+#include "PostScriptText.hpp"
 #include "PrintableDataConverter.hpp"
+#include "WatermarkProcedures.hpp"
 
-// Copies the header up to (not including) the "%%BeginProlog" line.
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr const char* kUniversalExit = "\033%-12345X";
+constexpr const char* kFilterVersion = "Filter Version 2.1.1816";
+
+std::string fourDigits(int32_t number) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%04d", number);
+    return digits;
+}
+
+} // namespace
+
+// Writes the job-language header, names the job in the header comments and
+// defaults, reads the page count and the pages per sheet, and puts the
+// watermark procedures in front of the prolog.
+// Leaves currentLine() on the "%%BeginProlog" line, not yet written (or at the end).
 void PrintableDataConverter::convertHeader() {
-    for (const Line* line = printableData->nextLine(); line; line = printableData->nextLine()) {
-        if (hasPrefix(*line, "%%BeginProlog")) return;
-        queueToWriteData(*line);
+    const PrintTicketDictionary& o = options ? *options : noOptions();
+    const std::string pjlJobName = pjlQuotedValue(jobInfo.jobName);
+    const std::string pjlUserName = pjlQuotedValue(jobInfo.userName);
+    queueToWriteString(std::string(kUniversalExit) + "@PJL JOB NAME=\"" + pjlJobName + "\"\n");
+    queueToWriteString(std::string("@PJL COMMENT ") + kFilterVersion + "\n");
+
+    const Line* line = printableData->nextLine();
+    if (line && hasPrefix(*line, kUniversalExit)) line = printableData->nextLine();
+
+    // Comment loop: up to and including "%%EndComments".
+    bool droppedJobName = false, droppedReadyMessage = false, droppedEnterLanguage = false;
+    bool sawPostScript = false, sawTitle = false, sawFor = false;
+    for (; line; line = printableData->nextLine()) {
+        if (!droppedJobName && hasPrefix(*line, "@PJL JOB NAME")) {
+            droppedJobName = true;
+        } else if (!droppedReadyMessage && hasPrefix(*line, "@PJL RDYMSG")) {
+            droppedReadyMessage = true;
+        } else if (!droppedEnterLanguage && hasPrefix(*line, "@PJL ENTER LANGUAGE=POSTSCRIPT")) {
+            droppedEnterLanguage = true;
+        } else if (!sawPostScript && hasPrefix(*line, "%!PS-Adobe")) {
+            sawPostScript = true;
+            std::string pjl =
+                "@PJL JOBNAME=\"" + pjlJobName + "\"\n@PJL USERNAME=\"" + pjlUserName + "\"\n";
+            if (jobInfo.jobSpooling == 7) {
+                pjl += "@PJL SET HOLD=ZUSERBOX\n";
+                int32_t box = integerReading(o.value(key::boxNumber));
+                if (!isSaturated(box)) pjl += "@PJL SET ZUSERBOXID=\"" + fourDigits(box) + "\"\n";
+                pjl += "@PJL SET ZUSERBOXPASSWORD=\"" +
+                       pjlQuotedValue(unescapeOptionValue(o.value(key::boxPassword))) + "\"\n";
+            }
+            pjl += "@PJL ENTER LANGUAGE=POSTSCRIPT\n";
+            queueToWriteString(pjl);
+            queueToWriteData(*line);
+        } else if (!sawTitle && hasPrefix(*line, "%%Title: ")) {
+            sawTitle = true;
+            queueToWriteString("%%Title: " + dscCommentValue(jobInfo.jobName) + "\n");
+        } else if (!sawFor && hasPrefix(*line, "%%For: ")) {
+            sawFor = true;
+            queueToWriteString("%%For: " + dscCommentValue(jobInfo.userName) + "\n");
+        } else {
+            queueToWriteData(*line);
+            if (hasPrefix(*line, "%%EndComments")) {
+                line = printableData->nextLine();
+                break;
+            }
+        }
     }
+
+    // Defaults loop: up to the "%%BeginProlog" line.
+    bool sawTitleDefault = false, sawForDefault = false, sawPages = false;
+    for (; line; line = printableData->nextLine()) {
+        if (!sawTitleDefault && hasPrefix(*line, "/Title")) {
+            sawTitleDefault = true;
+            queueToWriteString("/Title(" + postScriptStringBody(jobInfo.jobName) + ")def\n");
+        } else if (!sawForDefault && hasPrefix(*line, "/For")) {
+            sawForDefault = true;
+            queueToWriteString("/For(" + postScriptStringBody(jobInfo.userName) + ")def\n");
+        } else if (hasPrefix(*line, "%%BeginProlog")) {
+            nup = integerReading(o.value(key::numberUp));
+            if (nup == 0) {
+                int64_t cells = int64_t{integerReading(o.value(key::layoutRows))} *
+                                integerReading(o.value(key::layoutColumns));
+                nup = static_cast<int32_t>(std::clamp<int64_t>(cells, INT32_MIN, INT32_MAX));
+            }
+            if (watermarkCode == "On") {
+                queueToWriteString(watermarkParameterBlock());
+                queueToWriteString(watermarkProcedures(nup));
+            }
+            break;
+        } else {
+            if (!sawPages && hasPrefix(*line, "/Pages ")) {
+                sawPages = true;
+                int32_t pages = firstDecimalNumber(*line);
+                jobInfo.originalPageCount = isSaturated(pages) ? 0 : static_cast<uint32_t>(pages);
+            }
+            queueToWriteData(*line);
+        }
+    }
+    if (jobInfo.originalPageCount == 0)
+        jobInfo.originalPageCount = static_cast<uint32_t>(totalPageNum);
 }

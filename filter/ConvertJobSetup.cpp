@@ -1,12 +1,80 @@
-#include "PrintableDataConverter.hpp"
+#include "JobSetupPass.hpp"
+#include "WatermarkProcedures.hpp"
 
-// Copies the setup through its "%%EndSetup" line.
+// Completes the setup's feature code with the job's codes and prepares the
+// cover texts. Expects currentLine() just after "%%EndProlog"; leaves it on
+// the line after "%%EndSetup" (or at the end of the input).
 void PrintableDataConverter::convertJobSetup() {
-    for (const Line* line = printableData->currentLine(); line; line = printableData->nextLine()) {
-        queueToWriteData(*line);
-        if (hasPrefix(*line, "%%EndSetup")) {
-            printableData->nextLine();
+    JobSetupPass(*this).run();
+}
+
+JobSetupPass::JobSetupPass(PrintableDataConverter& converter) : converter_(converter) {}
+
+const PrintTicketDictionary& JobSetupPass::options() const {
+    return converter_.options ? *converter_.options : noOptions();
+}
+
+void JobSetupPass::run() {
+    for (line_ = c().printableData->currentLine(); line_ && !hasPrefix(*line_, "%%BeginSetup");
+         next())
+        writeLine(*line_);
+    if (!line_) {
+        // No setup, so no cover media: cover mode cannot work in this job.
+        c().covermodeCode = 0;
+        return;
+    }
+
+    cover::reduceForOnePage(c());
+    holdPending = c().jobInfo.accessCodeFound || c().jobInfo.jobSpooling == 7;
+    managementPending = c().jobInfo.managmentCodeFound;
+    coverPending = c().covermodeCode != 0;
+    interleafPending = c().transparencyinterleavingCode != 0;
+    insertPending = c().pageinsertCode >= 0;
+    slotPending = !options().value(key::inputSlot).empty();
+    watermarkTextPending = !options().value(key::watermarkCustomText).empty();
+    dropCoverMedia = c().covermodeCode == 0;
+    dropInsertMedia = c().pageinsertCode < 0;
+    dropInterleafMedia = c().transparencyinterleavingCode == 0;
+
+    writeLine(*line_);
+    next();
+    while (line_) {
+        if (hasPrefix(*line_, "%%EndSetup")) {
+            endOfSetup();
             return;
         }
+        if (!applyFirstRule()) {
+            writeLine(*line_);
+            next();
+        }
     }
+    // The input ended inside the setup: nothing is added.
+    if (coverPending) c().covermodeCode = 0;
+}
+
+bool JobSetupPass::applyFirstRule() {
+    return dropBlock(dropCoverMedia, "%%BeginFeature: *CoverMediaType") ||
+           dropBlock(dropInsertMedia, "%%BeginFeature: *PageMediaType") ||
+           dropBlock(dropInterleafMedia, "%%BeginFeature: *TransMediaType") || holdRule() ||
+           inputSlotRule() || duplexRule() || managementRule() || watermarkTextRule() ||
+           coverRule() ||
+           (c().transparencyinterleavingCode != 0 &&
+            mediaCaptureRule(interleafPending, "%%BeginFeature: *TransMediaType",
+                             c().timediaStr)) ||
+           (c().pageinsertCode >= 0 &&
+            mediaCaptureRule(insertPending, "%%BeginFeature: *PageMediaType", c().pimediaStr)) ||
+           mediaRule();
+}
+
+void JobSetupPass::endOfSetup() {
+    // Without the cover media block the cover texts would lack the page
+    // device they restore: cover mode is off for the whole job.
+    if (coverPending) c().covermodeCode = 0;
+    if (c().watermarkCode == "On" && !c().watermarkHookPlaced) {
+        write(watermarkEndPageHook());
+        c().watermarkHookPlaced = true;
+    }
+    writeLine(*line_);
+    cover::finishAtEndOfSetup(c());
+    next();
 }

@@ -1,12 +1,93 @@
 #include "PrintableDataConverter.hpp"
+#include "WatermarkProcedures.hpp"
 
-// Copies the prolog through its "%%EndProlog" line.
+namespace {
+
+// True for a line that defines the name "/ep" itself, not a longer name such
+// as "/eparen" (glyph-name lists of converted PDF jobs begin that way).
+bool definesEp(const Line& line) {
+    if (!hasPrefix(line, "/ep")) return false;
+    if (line.size() <= 3) return true;
+    switch (line[3]) {
+    case ' ':
+    case '\t':
+    case '\r':
+    case '\n':
+    case '\f':
+    case '\0':
+    case '{':
+    case '[':
+    case '(':
+    case '<':
+    case '/':
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+// Copies the prolog; with the watermark on, hooks the drawing into the job's
+// own page-end procedure ("/ep", "/endp" ... "pm restore", "/pgrs").
+// Expects currentLine() to be the "%%BeginProlog" line; leaves it on the line
+// after "%%EndProlog" (or at the end of the input).
 void PrintableDataConverter::convertProlog() {
-    for (const Line* line = printableData->currentLine(); line; line = printableData->nextLine()) {
+    pdfFlag = false;
+    const bool watermarkOn = watermarkCode == "On";
+    const Line* line = printableData->currentLine();
+
+    // Writes `line` unless it ends the prolog; true when it did.
+    auto endsProlog = [this](const Line* l) {
+        if (!hasPrefix(*l, "%%EndProlog")) return false;
+        queueToWriteData(*l);
+        printableData->nextLine();
+        return true;
+    };
+    // The line after a hook is copied without a rule, but "%%EndProlog" there
+    // still ends the pass.
+    auto copyNextUnlessEnd = [&]() {
+        line = printableData->nextLine();
+        if (!line) return false;
+        if (endsProlog(line)) return false;
         queueToWriteData(*line);
-        if (hasPrefix(*line, "%%EndProlog")) {
-            printableData->nextLine();
-            return;
+        return true;
+    };
+
+    for (; line; line = printableData->nextLine()) {
+        if (endsProlog(line)) return;
+        if (!watermarkOn) {
+            queueToWriteData(*line);
+            continue;
         }
+        if (definesEp(*line)) {
+            queueToWriteString(kWatermarkEpHook);
+            watermarkHookPlaced = true;
+        } else if (!pdfFlag && hasPrefix(*line, "/endp")) {
+            queueToWriteData(*line);
+            if (!copyNextUnlessEnd()) return;
+            line = printableData->nextLine();
+            if (!line) return;
+            if (hasPrefix(*line, "pm restore")) {
+                queueToWriteString(kWatermarkPmRestoreHook);
+                pdfFlag = true;
+                watermarkHookPlaced = true;
+            } else {
+                if (endsProlog(line)) return;
+                queueToWriteData(*line);
+            }
+        } else if (!pdfFlag && hasPrefix(*line, "/pgrs")) {
+            queueToWriteData(*line);
+            line = printableData->nextLine();
+            if (!line) return;
+            if (endsProlog(line)) return;
+            queueToWriteString(nup > 1 ? kWatermarkPgrsNupHook : kWatermarkPgrsHook);
+            pdfFlag = true;
+            watermarkHookPlaced = true;
+        } else {
+            queueToWriteData(*line);
+            continue;
+        }
+        if (!copyNextUnlessEnd()) return;
     }
 }

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "dictionary.hpp"
+
+#include <cstdint>
+#include <string_view>
+
+// The "integer" reading of an option value: leading white space, an optional
+// sign, then digits up to the first non-digit; 0 without a number, saturated
+// to 2147483647 or -2147483648 when it does not fit.
+int32_t integerReading(std::string_view value);
+
+// True when the reading saturated: the value stands for no usable number.
+inline bool isSaturated(int32_t reading) {
+    return reading == INT32_MAX || reading == INT32_MIN;
+}
+
+// The duplex mode of a job: 2 long edge, 3 short edge, 1 one-sided, 0 unknown.
+// The platform's duplex key first; when it is empty, CUPS's "sides", else the
+// PPD's "Duplex", so that a job from `lp -o sides=...` keeps its setting.
+int32_t duplexNumberFromOptions(const PrintTicketDictionary& options);
+
+// An option set with every key empty, for a converter run without options.
+const PrintTicketDictionary& noOptions();

@@ -1,0 +1,244 @@
+#include "JobSetupPass.hpp"
+#include "PostScriptText.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// "%%BeginFeature:" followed by the given keyword as a whole word.
+bool beginsFeature(const Line& line, std::string_view keyword) {
+    if (!hasPrefix(line, "%%BeginFeature:")) return false;
+    std::string_view rest = lineText(line).substr(15);
+    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t'))
+        rest.remove_prefix(1);
+    if (rest.substr(0, keyword.size()) != keyword) return false;
+    rest.remove_prefix(keyword.size());
+    return rest.empty() || rest.front() == ' ' || rest.front() == '\t' || rest.front() == '\r' ||
+           rest.front() == '\n';
+}
+
+// One placeholder of the job storage block, replaced at its first occurrence.
+struct Placeholder {
+    std::string_view text;
+    std::string replacement;
+    bool pending;
+};
+
+// Replaces, in one line of the block, the first occurrence of every pending
+// placeholder. Positions are found in the original bytes, so an inserted
+// value never becomes the target of a later replacement.
+std::string completed(std::string_view line, std::vector<Placeholder>& placeholders) {
+    struct Hit {
+        std::size_t at;
+        Placeholder* placeholder;
+    };
+    std::vector<Hit> hits;
+    for (Placeholder& p : placeholders) {
+        if (!p.pending) continue;
+        std::size_t at = line.find(p.text);
+        if (at == std::string_view::npos) continue;
+        bool overlaps = false;
+        for (const Hit& h : hits)
+            overlaps |= at < h.at + h.placeholder->text.size() && h.at < at + p.text.size();
+        if (!overlaps) hits.push_back({at, &p});
+    }
+    std::sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.at < b.at; });
+    std::string out;
+    std::size_t from = 0;
+    for (const Hit& h : hits) {
+        out.append(line.substr(from, h.at - from));
+        out.append(h.placeholder->replacement);
+        from = h.at + h.placeholder->text.size();
+        h.placeholder->pending = false;
+    }
+    out.append(line.substr(from));
+    return out;
+}
+
+} // namespace
+
+bool JobSetupPass::dropBlock(bool& dropFlag, std::string_view feature) {
+    if (!dropFlag || !contains(*line_, feature)) return false;
+    next();
+    if (line_) next();
+    dropFlag = false;
+    return true;
+}
+
+// H: the job storage block gets the hold key and the box number. The block
+// ends at its "%%EndFeature" line (dropped) and never runs past "%%EndSetup".
+bool JobSetupPass::holdRule() {
+    if (!holdPending || !beginsFeature(*line_, "*ZRCollate")) return false;
+    holdPending = false;
+
+    const std::string& accessCode = options().value(key::accessCode);
+    const std::string& boxPassword = options().value(key::boxPassword);
+    const std::string& holdKey = !accessCode.empty() ? accessCode : boxPassword;
+    std::vector<Placeholder> placeholders;
+    if (!holdKey.empty()) {
+        placeholders.push_back({"/HoldType 0", "/HoldType 1", true});
+        placeholders.push_back(
+            {"/HoldKey (7391)",
+             "/HoldKey (" + postScriptStringBody(unescapeOptionValue(holdKey)) + ")", true});
+        placeholders.push_back({"pop pop pop", "put", true});
+    }
+    const std::string& boxValue = options().value(key::boxNumber);
+    int32_t box = integerReading(boxValue);
+    if (!boxValue.empty() && !isSaturated(box)) {
+        char destination[32];
+        std::snprintf(destination, sizeof destination, "/Destination [%04d]", box);
+        placeholders.push_back({"/Destination [0000]", destination, true});
+    }
+
+    for (; line_ && !contains(*line_, "%%EndFeature") && !hasPrefix(*line_, "%%EndSetup"); next())
+        write(completed(lineText(*line_), placeholders));
+    if (line_ && contains(*line_, "%%EndFeature")) next();
+    return true;
+}
+
+// I: the input-slot selection is captured to select the body media again
+// after a cover sheet.
+bool JobSetupPass::inputSlotRule() {
+    if (!slotPending || !contains(*line_, "%%BeginFeature: *InputSlot")) return false;
+    slotPending = false;
+    writeLine(*line_);
+    next();
+    if (line_) {
+        c().inputTrayStr = lineText(*line_);
+        if (isLong(*line_) && !contains(*line_, "<<")) {
+            writeLine(*line_);
+            next();
+            if (line_ && contains(*line_, "<<"))
+                c().inputTrayStr += lineText(*line_);
+            else
+                c().inputTrayStr.clear();
+        }
+    }
+    c().cvmediaStr = selectionPrefix(c().unspecifiedFlag) + c().inputTrayStr + "\n";
+    return true;
+}
+
+// X: the duplex block is rewritten from the job's duplex mode.
+bool JobSetupPass::duplexRule() {
+    if (!duplexPending || !contains(*line_, "%%BeginFeature: *Duplex")) return false;
+    duplexPending = false;
+    // Only the modes that get two-sided code print two-sided.
+    c().duplexFlag = c().duplexNum == 2 || c().duplexNum == 3;
+    switch (c().duplexNum) {
+    case 2:
+        write("%%BeginFeature: *Duplex DuplexNoTumble\n"
+              "statusdict begin true setduplexmode false settumble end\n");
+        break;
+    case 3:
+        write("%%BeginFeature: *Duplex DuplexTumble\n"
+              "statusdict begin true setduplexmode true settumble end\n");
+        break;
+    default:
+        write("%%BeginFeature: *Duplex None\n"
+              "statusdict begin false setduplexmode false settumble end\n");
+    }
+    next();
+    if (line_) next();
+    return true;
+}
+
+// G: the accounting code.
+bool JobSetupPass::managementRule() {
+    if (!managementPending || !contains(*line_, "/setmanagementnumber")) return false;
+    managementPending = false;
+    write("(" + postScriptStringBody(unescapeOptionValue(options().value(key::managementCode))) +
+          ") statusdict /setmanagementnumber get exec\n");
+    next();
+    return true;
+}
+
+// W: the free watermark text.
+bool JobSetupPass::watermarkTextRule() {
+    if (!watermarkTextPending || !contains(*line_, "/WMTEXT")) return false;
+    watermarkTextPending = false;
+    write("/WMTEXT (" +
+          postScriptStringBody(unescapeOptionValue(options().value(key::watermarkCustomText))) +
+          ") def\n");
+    next();
+    return true;
+}
+
+// C: the cover media selection is captured (not written) for the cover texts.
+bool JobSetupPass::coverRule() {
+    if (c().covermodeCode == 0 || !coverPending ||
+        !contains(*line_, "%%BeginFeature: *CoverMediaType"))
+        return false;
+    coverPending = false;
+    next(); // L1
+    if (!line_) return true;
+    if ((c().covermodeCode & 63) == 0) {
+        next();
+        return true;
+    }
+    const std::string prefix = selectionPrefix(c().unspecifiedFlag);
+    std::string code(lineText(*line_));
+    std::string front = prefix + "%%front cover\n" + code + "\n";
+    std::string back = prefix + "%%back cover\n" + code + "\n";
+    if (isLong(*line_) && !contains(*line_, "<<")) {
+        next(); // L2
+        if (line_ && contains(*line_, "<<")) {
+            front += lineText(*line_);
+            back += lineText(*line_);
+        } else {
+            front = prefix + "%%front cover\n";
+            back = prefix + "%%back cover\n";
+        }
+        if (line_ && contains(*line_, "} ")) writeLine(*line_);
+    }
+    if (line_) next();
+    c().frontCoverStr = guarded(front);
+    c().backCoverStr = guarded(back);
+    cover::addCapturePageEnds(c());
+    return true;
+}
+
+// T and P: the interleaf and inserted-sheet media selections are captured.
+bool JobSetupPass::mediaCaptureRule(bool& pending, std::string_view feature, std::string& media) {
+    if (!pending || !contains(*line_, feature)) return false;
+    pending = false;
+    next(); // L1
+    const std::string prefix = selectionPrefix(c().unspecifiedFlag);
+    media = prefix + (line_ ? std::string(lineText(*line_)) : std::string()) + "\n";
+    if (line_ && isLong(*line_) && !contains(*line_, "<<")) {
+        next(); // L2
+        if (line_ && contains(*line_, "<<"))
+            media += lineText(*line_);
+        else
+            media = prefix;
+        if (line_ && contains(*line_, "} ")) writeLine(*line_);
+    }
+    if (line_) next();
+    media = guarded(media);
+    return true;
+}
+
+// M: the media type block stays; after a cover sheet no slot is selected again.
+bool JobSetupPass::mediaRule() {
+    if (!mediaPending || !contains(*line_, "%%BeginFeature: *MediaType")) return false;
+    mediaPending = false;
+    writeLine(*line_);
+    next();
+    if (line_ && isLong(*line_) && !contains(*line_, "<<")) {
+        writeLine(*line_);
+        next();
+    }
+    c().cvmediaStr = " ";
+    return true;
+}
+
+std::string selectionPrefix(bool unspecified) {
+    return unspecified ? "\n<</ManualFeed false /MediaType (None) /DeferredMediaSelection true >> "
+                         "setpagedevice\n"
+                       : "\n<</ManualFeed false /DeferredMediaSelection true >> setpagedevice\n";
+}
+
+std::string guarded(std::string_view text) {
+    return "\nmark{\n" + std::string(text) + "\n}stopped cleartomark\n";
+}
