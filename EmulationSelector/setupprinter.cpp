@@ -11,25 +11,27 @@ bool g_fAuto = false;
 
 namespace {
 
-constexpr size_t kLongestLoggedManufacturer = 255;
+constexpr size_t kLongestManufacturer = 255;
 
 unsigned hex(UsbResult result) {
     return static_cast<unsigned>(result);
 }
 
-// The manufacturer as the trace shows it: at most 255 bytes, cut at a character
-// border, with control characters shown as "?" so that a device cannot steer
-// the terminal.
-std::string loggedManufacturer(const std::string& manufacturer) {
-    size_t length = std::min(manufacturer.size(), kLongestLoggedManufacturer);
+// The manufacturer as an 8-bit text of at most 255 bytes, cut at a character border.
+std::string shortened(const std::string& manufacturer) {
+    size_t length = std::min(manufacturer.size(), kLongestManufacturer);
     if (length < manufacturer.size())
         while (length > 0 && (static_cast<unsigned char>(manufacturer[length]) & 0xC0) == 0x80)
             --length;
-    std::string shown = manufacturer.substr(0, length);
+    return manufacturer.substr(0, length);
+}
+
+// Control characters are traced as "?" so that a device cannot steer the terminal.
+std::string printable(std::string text) {
     std::replace_if(
-        shown.begin(), shown.end(),
+        text.begin(), text.end(),
         [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }, '?');
-    return shown;
+    return text;
 }
 
 } // namespace
@@ -85,10 +87,9 @@ bool dealWithPrinter(UsbServices& usb, UsbService& service) {
         PrinterAddress address;
         UsbGetPrinterAddress(*interface, address);
         if (address.manufacturer) {
-            const std::string manufacturer = loggedManufacturer(*address.manufacturer);
-            trace("Manufacturer: [%s]\n", manufacturer.c_str());
-            if (address.manufacturer->substr(0, kLongestLoggedManufacturer).find("Orvanta") !=
-                std::string::npos)
+            const std::string manufacturer = shortened(*address.manufacturer);
+            trace("Manufacturer: [%s]\n", printable(manufacturer).c_str());
+            if (manufacturer.find("Orvanta") != std::string::npos)
                 answer = dealWithInterface(usb, *interface);
         }
     }

@@ -60,13 +60,16 @@ std::string reached(const std::string& manufacturer, const std::string& command 
            writeLines(command, 2, 0, command.size());
 }
 
+enum Mode { Auto, Plain };
+enum Outcome { Success, Failure };
+
 struct MachineCase {
     std::string name;
     std::vector<FakeInterface> machine;
-    bool autoMode;
+    Mode mode;
     std::string trace;
     std::vector<FakeWrite> writes;
-    bool success;
+    Outcome outcome;
     std::vector<std::string> requestsOfFirst = {}; // checked when given
 };
 
@@ -94,113 +97,119 @@ std::vector<MachineCase> machineCases() {
     return {
         {"MfgKey",
          {orvanta()},
-         true,
+         Auto,
          reached("Orvanta"),
          {{0, 1, kAuto}},
-         true,
+         Success,
          {"a1 00 0000 0000 256"}},
         {"ManufacturerKeyWithoutCaseAndSpacesSkipped",
          {orvanta("manufacturer:  Orvanta;MDL:X;")},
-         false,
+         Plain,
          reached("Orvanta", kPlain),
          {{0, 1, kPlain}},
-         true},
+         Success},
         {"NoKeyFallsBackToManufacturerString",
          {namedByString(deviceIdReply("MDL:X;CMD:PS;"), u"Orvanta Europe")},
-         true,
+         Auto,
          reached("Orvanta Europe"),
          {{0, 1, kAuto}},
-         true,
+         Success,
          {"a1 00 0000 0000 256", "80 06 0100 0000 18", "80 06 0302 0409 258"}},
         {"DeviceIdRefusedFallsBackToManufacturerString",
          {deviceIdRefused},
-         true,
+         Auto,
          reached("Orvanta Europe"),
          {{0, 1, kAuto}},
-         true},
+         Success},
         {"DeviceIdNotUtf8FallsBackToManufacturerString",
          {namedByString(deviceIdReply("MFG:Orv\xff"
                                       "anta;"),
                         u"Orvanta \u00c9")},
-         true,
+         Auto,
          reached("Orvanta \u00c9"),
          {{0, 1, kAuto}},
-         true},
+         Success},
         {"LengthFieldShorterThanItselfFallsBackToManufacturerString",
          {namedByString(std::string("\0\1MFG:Acme;", 11), u"Orvanta")},
-         true,
+         Auto,
          reached("Orvanta"),
          {{0, 1, kAuto}},
-         true},
+         Success},
         {"LengthField300AsksAgainWith300",
          {orvanta(paddedDeviceId(298))},
-         true,
+         Auto,
          reached("Orvanta"),
          {{0, 1, kAuto}},
-         true,
+         Success,
          {"a1 00 0000 0000 256", "a1 00 0000 0000 300"}},
         {"LengthField254AsksAgain",
          {orvanta(paddedDeviceId(252))},
-         true,
+         Auto,
          reached("Orvanta"),
          {{0, 1, kAuto}},
-         true,
+         Success,
          {"a1 00 0000 0000 256", "a1 00 0000 0000 254"}},
         {"LengthField253ReadFromFirstReply",
          {orvanta(paddedDeviceId(251))},
-         true,
+         Auto,
          reached("Orvanta"),
          {{0, 1, kAuto}},
-         true,
+         Success,
          {"a1 00 0000 0000 256"}},
         {"DeviceIdAsksForConfigurationInterfaceAndSetting",
          {secondInterface},
-         true,
+         Auto,
          reached("Orvanta"),
          {{0, 1, kAuto}},
-         true,
+         Success,
          {"a1 00 0001 0100 256"}},
         {"NoManufacturerAnywhere",
          {nothingKnown},
-         true,
+         Auto,
          kAddress,
          {},
-         false,
+         Failure,
          {"a1 00 0000 0000 256", "80 06 0100 0000 18"}},
         {"LongManufacturerStringGivesNone",
          {namedByString(deviceIdReply("MDL:X;"), u"Orvanta" + std::u16string(60, u'x'))},
-         true,
+         Auto,
          kAddress,
          {},
-         false},
+         Failure},
         {"OtherMakerLoggedAndSkipped",
          {orvanta("MFG:Acme;MDL:Z;")},
-         true,
+         Auto,
          kAddress + "Manufacturer: [Acme]\n",
          {},
-         false},
+         Failure},
         {"MakerNameIsCaseSensitive",
          {orvanta("MFG:ORVANTA;")},
-         true,
+         Auto,
          kAddress + "Manufacturer: [ORVANTA]\n",
          {},
-         false},
+         Failure},
+        {"NameCutAt255BytesOnACharacterBorder",
+         {orvanta("MFG:" + std::string(254, 'A') + "\u00c9Orvanta;")},
+         Auto,
+         kAddress + "Manufacturer: [" + std::string(254, 'A') + "]\n",
+         {},
+         Failure},
         {"ControlCharactersOfTheNameNotTraced",
          {orvanta("MFG:Orvanta\x1b[2J;")},
-         true,
+         Auto,
          reached("Orvanta?[2J"),
          {{0, 1, kAuto}},
-         true},
-        {"OtherClassesNotAsked", {hid, scanner}, true, "", {}, false},
+         Success},
+        {"OtherClassesNotAsked", {hid, scanner}, Auto, "", {}, Failure},
         {"TwoPrintersBothWritten",
          {orvanta(), hid, orvanta("MFG:Orvanta;MDL:Y;")},
-         true,
+         Auto,
          reached("Orvanta") + reached("Orvanta"),
          {{0, 1, kAuto}, {2, 1, kAuto}},
-         true},
+         Success},
         {"NoEndpointsOnSettingZeroUsesSettingOne",
          {noSettingZeroPipes},
-         true,
+         Auto,
          kAddress +
              "Manufacturer: [Orvanta]\n"
              "dealWithInterface: found 0 pipes\n"
@@ -208,100 +217,100 @@ std::vector<MachineCase> machineCases() {
              "dealWithPipes: grabbing BULK OUT pipe index 2, number 2\n" +
              writeLines(kAuto, 1, 0, kAuto.size()),
          {{0, 2, kAuto}},
-         true},
+         Success},
         {"FailedWriteIsNoSuccess",
          {failingWrite},
-         true,
+         Auto,
          kAddress + "Manufacturer: [Orvanta]\n" + bulkPipes() + writeLines(kAuto, 2, -7, 0),
          {{0, 1, kAuto}},
-         false},
+         Failure},
         {"ShortWriteIsNoSuccess",
          {shortWrite},
-         false,
+         Plain,
          kAddress + "Manufacturer: [Orvanta]\n" + bulkPipes() + writeLines(kPlain, 2, 0, 20),
          {{0, 1, kPlain}},
-         false},
+         Failure},
         {"WriteThatCannotStartIsNoSuccess",
          {with(orvanta(), UsbStep::WritePipe)},
-         true,
+         Auto,
          kAddress + "Manufacturer: [Orvanta]\n" + bulkPipes() + kAuto +
              "\ntransferData: WritePipe Failed, err = e00002c5\n",
          {},
-         false},
+         Failure},
         {"NoBulkOutPipeWritesNothing",
          {noBulkOut},
-         true,
+         Auto,
          kAddress + "Manufacturer: [Orvanta]\n"
                     "dealWithInterface: found 2 pipes\n"
                     "dealWithPipes: grabbing BULK IN pipe index 1, number 2\n"
                     "dealWithPipes: skipping pipe 2 because it is not a bulk pipe\n"
                     "dealWithPipes: no BULK OUT pipe, nothing written\n",
          {},
-         false},
+         Failure},
         {"FailedPrinterDoesNotHideReachedOne",
          {with(orvanta(), UsbStep::Open), orvanta()},
-         true,
+         Auto,
          kAddress +
              "Manufacturer: [Orvanta]\n"
              "dealWithInterface: unable to open interface. ret = e00002c5\n" +
              reached("Orvanta"),
          {{1, 1, kAuto}},
-         true},
+         Success},
         {"PlugInRefused",
          {with(orvanta(), UsbStep::CreatePlugIn)},
-         true,
+         Auto,
          "dealWithInterface: unable to create plugin. ret = e00002c5, iodev = 0x1\n",
          {},
-         false},
+         Failure},
         {"InterfaceRefused",
          {with(orvanta(), UsbStep::QueryInterface)},
-         true,
+         Auto,
          "dealWithInterface: unable to create a device interface. ret = e00002c5, intf = (nil)\n",
          {},
-         false},
-        {"ClassUnreadable", {with(orvanta(), UsbStep::GetInterfaceClass)}, true, "", {}, false},
+         Failure},
+        {"ClassUnreadable", {with(orvanta(), UsbStep::GetInterfaceClass)}, Auto, "", {}, Failure},
         {"EndpointsUncountable",
          {with(orvanta(), UsbStep::GetNumEndpoints)},
-         true,
+         Auto,
          kAddress + "Manufacturer: [Orvanta]\n"
                     "dealWithInterface: unable to get number of endpoints. ret = e00002c5\n",
          {},
-         false},
+         Failure},
         {"SettingOneRefused",
          {with(noSettingZeroPipes, UsbStep::SetAlternateInterface)},
-         true,
+         Auto,
          kAddress + "Manufacturer: [Orvanta]\n"
                     "dealWithInterface: found 0 pipes\n"
                     "dealWithInterface: unable to set alternate interface 1. ret = e00002c5\n",
          {},
-         false},
+         Failure},
         {"PipePropertiesUnreadable",
          {with(orvanta(), UsbStep::GetPipeProperties)},
-         true,
+         Auto,
          kAddress + "Manufacturer: [Orvanta]\n"
                     "dealWithInterface: found 2 pipes\n"
                     "dealWithPipes: unable to get pipe properties for pipe 1, err = e00002c5\n",
          {},
-         false},
+         Failure},
         {"NoEventSource",
          {with(orvanta(), UsbStep::CreateEventSource)},
-         true,
+         Auto,
          kAddress + "Manufacturer: [Orvanta]\n" + bulkPipes() + kAuto +
              "\ntransferData: unable to create event source, err = e00002c5\n",
          {},
-         false},
+         Failure},
         {"CloseRefusedAfterWrite",
          {with(orvanta(), UsbStep::Close)},
-         true,
+         Auto,
          reached("Orvanta") + "dealWithInterface: unable to close interface. ret = e00002c5\n",
          {{0, 1, kAuto}},
-         false},
+         Failure},
         {"ReleaseRefusedIsOnlyLogged",
          {with(orvanta(), UsbStep::Release)},
-         true,
+         Auto,
          reached("Orvanta") + "dealWithPrinter: unable to release interface. ret = e00002c5\n",
          {{0, 1, kAuto}},
-         true},
+         Success},
     };
 }
 
@@ -330,7 +339,7 @@ TEST(EmulationSelector, FakeMachines) {
         RecordingAlertPanel alerts;
         TraceCapture trace;
         theController controller(usb, alerts);
-        if (c.autoMode)
+        if (c.mode == Auto)
             controller.ZPDLAuto();
         else
             controller.ZPDLOnly();
@@ -343,11 +352,11 @@ TEST(EmulationSelector, FakeMachines) {
 
         ASSERT_EQ(alerts.shown.size(), 1u);
         const ShownAlert& alert = alerts.shown[0];
-        EXPECT_EQ(alert.informational, c.success);
+        EXPECT_EQ(alert.informational, c.outcome == Success);
         EXPECT_EQ(alert.button, "Close");
-        if (c.success) {
-            EXPECT_EQ(alert.title,
-                      c.autoMode ? "Printer set to ZPDL Auto mode" : "Printer set to ZPDL mode");
+        if (c.outcome == Success) {
+            EXPECT_EQ(alert.title, c.mode == Auto ? "Printer set to ZPDL Auto mode"
+                                                  : "Printer set to ZPDL mode");
             EXPECT_EQ(alert.message, "");
         } else {
             EXPECT_EQ(alert.title, "Error");
