@@ -48,6 +48,9 @@ class View {
     View* superview() const { return superview_; }
     // The window the view is in, or none.
     virtual Window* window() const;
+    // Shows a root view in a window that does not own it (a host placing a
+    // panel's view in its dialog); none takes it out again.
+    void setHostWindow(Window* window) { hostWindow_ = window; }
     // Called when the view stops being its window's first responder.
     virtual void resignFirstResponder() {}
 
@@ -63,6 +66,7 @@ class View {
     bool hidden_ = false;
     bool needsDisplay_ = false;
     View* superview_ = nullptr;
+    Window* hostWindow_ = nullptr;
     std::vector<std::unique_ptr<View>> subviews_;
 };
 

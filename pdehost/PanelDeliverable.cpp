@@ -1,0 +1,78 @@
+#include "PanelDeliverable.hpp"
+
+#include <dlfcn.h>
+
+namespace orv {
+
+namespace fs = std::filesystem;
+
+std::unique_ptr<PanelDeliverable> PanelDeliverable::load(std::string_view nameOrPath,
+                                                         const std::vector<fs::path>& searchDirs,
+                                                         std::string& error) {
+    fs::path library;
+    std::error_code ec;
+    if (nameOrPath.find('/') != std::string_view::npos) {
+        library = fs::path(nameOrPath);
+    } else {
+        // A bare name is a deliverable name, never a path fragment.
+        if (nameOrPath.empty() || nameOrPath == "." || nameOrPath == "..") {
+            error = "\"" + std::string(nameOrPath) + "\" is not a deliverable name";
+            return nullptr;
+        }
+        for (const fs::path& dir : searchDirs) {
+            fs::path candidate = dir / (std::string(nameOrPath) + ".so");
+            if (fs::is_regular_file(candidate, ec)) {
+                library = candidate;
+                break;
+            }
+        }
+        if (library.empty()) {
+            error = "no deliverable \"" + std::string(nameOrPath) + "\" in the plug-in folders";
+            return nullptr;
+        }
+    }
+    std::string name = library.stem().string();
+    fs::path bundleDir = library.parent_path() / (name + ".bundle");
+
+    auto deliverable = std::unique_ptr<PanelDeliverable>(new PanelDeliverable());
+    // Kept mapped after dlclose: objects made by the deliverable (its inert
+    // controls, its statics) may outlive the plug-in until the process ends.
+    deliverable->handle_ = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
+    if (!deliverable->handle_) {
+        const char* message = dlerror();
+        error = message ? message : library.string() + ": cannot be loaded";
+        return nullptr;
+    }
+    auto entry = reinterpret_cast<PDEPluginEntryPoint>(
+        dlsym(deliverable->handle_, kPDEPluginEntryPointName));
+    if (!entry) {
+        error = library.string() + ": no entry point " + kPDEPluginEntryPointName;
+        return nullptr;
+    }
+    deliverable->bundle_ = std::make_unique<Bundle>(name, bundleDir);
+    if (deliverable->bundle_->loadError()) {
+        error = *deliverable->bundle_->loadError();
+        return nullptr;
+    }
+    deliverable->plugin_.reset(entry(kPDEPluginInterfaceVersion, *deliverable->bundle_));
+    if (!deliverable->plugin_) {
+        error = library.string() + ": the plug-in could not be made";
+        return nullptr;
+    }
+    return deliverable;
+}
+
+PanelDeliverable::~PanelDeliverable() {
+    plugin_.reset(); // its panels first, while the bundle they borrow is still here
+    bundle_.reset();
+    if (handle_) dlclose(handle_);
+}
+
+std::vector<fs::path> defaultDeliverableDirs(const fs::path& executable) {
+    std::vector<fs::path> dirs;
+    if (!executable.empty()) dirs.push_back(executable.parent_path().parent_path() / "lib");
+    dirs.push_back(ORV_PDE_INSTALL_DIR);
+    return dirs;
+}
+
+} // namespace orv

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "PrintSettings.hpp"
+
+#include <optional>
+#include <string>
+
+namespace orv {
+
+// The print settings as a file: one name=value word per line, escaped as in
+// an option list (so `name=two\ words`); lines starting with '#' are comments.
+// A missing file reads as no settings. Answers an error text with the line.
+std::optional<std::string> readSettingsFile(const std::string& path, PrintSettings& settings);
+std::optional<std::string> writeSettingsFile(const std::string& path,
+                                             const PrintSettings& settings);
+
+} // namespace orv
