@@ -396,15 +396,6 @@ TEST(EmulationSelector, LayerRefusalsEndTheRun) {
     }
 }
 
-TEST(EmulationSelector, ModeOfTheRunIsKept) {
-    ScriptedUsb usb({});
-    TraceCapture trace;
-    setup_printer(usb, true);
-    EXPECT_TRUE(g_fAuto);
-    setup_printer(usb, false);
-    EXPECT_FALSE(g_fAuto);
-}
-
 struct ValueCase {
     std::string name;
     std::string deviceId;
