@@ -1,14 +1,64 @@
+#include "FilterError.hpp"
 #include "PrintableDataConverter.hpp"
+#include "PublishingEngine.hpp"
 
+#include <exception>
+
+namespace {
+
+constexpr const char* kRestartNup = "\nuserdict/showpage/nupshowpage load put\nstartnup\n";
+
+} // namespace
+
+// Writes the line after "%%EndSetup" and the front cover text, then hands the
+// rest of the job (the unread rest of the reader's block first) to the page
+// engine when a publishing feature is on, or copies it unchanged. The engine
+// sees every page marker after the setup, so the back cover is placed by its
+// cover steps and never here.
+// Expects currentLine() to be the line after "%%EndSetup"; reads the spool file to its end.
 void PrintableDataConverter::outputRestOfJob() {
-    if (const Line* line = printableData->currentLine()) queueToWriteData(*line);
+    if (const Line* line = printableData->currentLine(); line && !line->empty())
+        queueToWriteData(*line);
     std::string_view block = printableData->inputBuffer();
-    std::string_view rest = block.substr(std::min<std::size_t>(printableData->bufferIndex(), block.size()));
-    if (covermodeCode != 0 || transparencyinterleavingCode != 0 || pageinsertCode >= 0) {
-        flushWriteBuffer();
-        processPublishingFuncs(rest);
-        return;
+    std::string_view rest =
+        block.substr(std::min<std::size_t>(printableData->bufferIndex(), block.size()));
+
+    const int64_t pages = jobInfo.originalPageCount;
+    const bool frontPrinting = covermodeCode & 3;
+    const bool backPrinting = covermodeCode & 12;
+    if (frontPrinting) queueToWriteString(frontCoverStr);
+    if (pages == 1 && backPrinting) {
+        // The setup pass has already written the back cover of a one-page job.
+        covermodeCode = 0;
+    } else if (pages == 1 && frontPrinting) {
+        // The one-page job's back cover, placed by the engine at the trailer.
+        const bool jobSideNup = pdfFlag && nup > 1;
+        if (duplexFlag) {
+            if (jobSideNup)
+                backCoverStr = wrapText(covermodeCode == 1
+                                            ? std::string("\nfinalpage\nshowpage\n%@") + kRestartNup
+                                            : std::string("\nfinalpage\n%@") + kRestartNup,
+                                        backCoverStr);
+            else if (covermodeCode == 1)
+                backCoverStr =
+                    wrapText(nup > 1 || borderFlag ? "\nESPshowpage\n%@\n" : "\nshowpage\n%@\n",
+                             backCoverStr);
+        } else if (jobSideNup) {
+            backCoverStr = wrapText(std::string("\nfinalpage\n%@") + kRestartNup, backCoverStr);
+        }
     }
-    writeRaw(rest);
-    copyRestOfSpoolFile();
+    flushWriteBuffer();
+
+    try {
+        if (covermodeCode != 0 || transparencyinterleavingCode != 0 || pageinsertCode >= 0) {
+            processPublishingFuncs(rest);
+        } else {
+            writeRaw(rest);
+            copyRestOfSpoolFile();
+        }
+    } catch (const FilterError&) {
+        throw; // the printer's stream failed: the job must not count as printed
+    } catch (const std::exception&) {
+        // Anything else ends the job here, as far as it was written.
+    }
 }

@@ -81,9 +81,11 @@ class PrintableDataConverter {
     void convertHeader();
     void convertProlog();
     void convertJobSetup();
-    void outputRestOfJob();
 
   public:
+    // The last section: the line after "%%EndSetup", the front cover text and
+    // the rest of the job, through the page engine when a feature is on.
+    void outputRestOfJob();
     // The page engine: streams `rest` (the unread part of the reader's block)
     // followed by the rest of the spool file to the destination, inserting
     // covers, inserted sheets and interleaves at page boundaries.

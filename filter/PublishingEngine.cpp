@@ -1,6 +1,222 @@
+#include "PublishingEngine.hpp"
+
 #include "PrintableDataConverter.hpp"
 
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr std::size_t kReadBlock = 64 * 1024;
+constexpr std::size_t kOutputBlock = 64 * 1024;
+
+bool isSpace(char c) {
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0';
+}
+
+} // namespace
+
+// --- ChunkStream
+
+ChunkStream::ChunkStream(std::string_view rest, std::shared_ptr<FileHandle> file)
+    : rest_(rest), file_(std::move(file)), block_(new char[kReadBlock]) {}
+
+bool ChunkStream::refill() {
+    if (atEnd_ || !file_) return false;
+    blockSize_ = file_->read(block_.get(), kReadBlock);
+    blockUsed_ = 0;
+    if (blockSize_ == 0) atEnd_ = true;
+    return blockSize_ > 0;
+}
+
+void ChunkStream::next(std::string& chunk) {
+    chunk.clear();
+    if (!rest_.empty()) {
+        // The reader's block ends on a 4096-byte border of the file, so the
+        // chunks after this one keep the file's borders.
+        chunk.assign(rest_);
+        rest_ = {};
+        return;
+    }
+    while (chunk.size() < kChunkSize) {
+        if (blockUsed_ == blockSize_ && !refill()) break;
+        std::size_t take = std::min(kChunkSize - chunk.size(), blockSize_ - blockUsed_);
+        chunk.append(block_.get() + blockUsed_, take);
+        blockUsed_ += take;
+    }
+}
+
+void ChunkStream::drain(EngineOutput& output) {
+    output.write(rest_);
+    rest_ = {};
+    for (;;) {
+        if (blockUsed_ == blockSize_ && !refill()) break;
+        output.write(std::string_view(block_.get() + blockUsed_, blockSize_ - blockUsed_));
+        blockUsed_ = blockSize_;
+    }
+}
+
+// --- EngineOutput
+
+EngineOutput::EngineOutput(std::shared_ptr<FileHandle> destination)
+    : destination_(std::move(destination)) {
+    buffer_.reserve(kOutputBlock);
+}
+
+void EngineOutput::write(std::string_view bytes) {
+    if (bytes.empty()) return;
+    lastByte_ = bytes.back();
+    if (buffer_.size() + bytes.size() > kOutputBlock) {
+        flush();
+        if (bytes.size() >= kOutputBlock) {
+            if (destination_) destination_->writeAll(bytes);
+            return;
+        }
+    }
+    buffer_.append(bytes);
+}
+
+void EngineOutput::flush() {
+    if (!buffer_.empty() && destination_) destination_->writeAll(buffer_);
+    buffer_.clear();
+}
+
+// --- PublishingEngine
+
+PublishingEngine::PublishingEngine(PrintableDataConverter& converter)
+    : converter_(converter), output_(converter.destination) {}
+
+bool PublishingEngine::jobSideNup() const {
+    return converter_.pdfFlag && nup_ > 1;
+}
+
+std::string_view PublishingEngine::pageEndWord() const {
+    return (nup_ > 1 || converter_.borderFlag) ? "ESPshowpage" : "showpage";
+}
+
+std::string PublishingEngine::pageEnd() const {
+    return "\n" + std::string(pageEndWord()) + "\n";
+}
+
+int64_t PublishingEngine::ceilDiv(int64_t a, int64_t b) const {
+    return static_cast<int64_t>(std::ceil(static_cast<double>(a) / static_cast<double>(b)));
+}
+
+void PublishingEngine::run(std::string_view rest) {
+    stream_ = std::make_unique<ChunkStream>(
+        rest, converter_.printableData ? converter_.printableData->fileHandle() : nullptr);
+    start();
+    stream_->next(window_);
+    stream_->next(next_);
+    while (!window_.empty()) {
+        if (!workLeft()) {
+            // Nothing more to insert: the rest goes out as it is.
+            writeJobBytes(window_);
+            writeJobBytes(next_);
+            stream_->drain(output_);
+            break;
+        }
+        handleChunk();
+        ++chunksDone_;
+        chunkStart_ += static_cast<int64_t>(chunkLength_);
+        window_.swap(next_);
+        stream_->next(next_);
+    }
+    output_.flush();
+}
+
+void PublishingEngine::start() {
+    pageCount_ = static_cast<int32_t>(converter_.jobInfo.originalPageCount);
+    nup_ = converter_.nup;
+    const int64_t n = pageCount_;
+    if (jobSideNup()) {
+        // Markers count single pages; a sheet side starts at 1, nup+1, 2*nup+1, ...
+        int64_t sides = ceilDiv(n, nup_);
+        lastPageMarker_ = {pageMarker(nup_ * (sides - 1) + 1), {}};
+        secondLastPageMarker_ = {pageMarker(nup_ * (sides - 2) + 1), {}};
+        secondPageMarker_ = {pageMarker(nup_ + 1), {}};
+        thirdPageMarker_ = {pageMarker(2 * nup_ + 1), {}};
+    } else {
+        lastPageMarker_ = {pageMarker(n), {}};
+        secondLastPageMarker_ = {pageMarker(n - 1), {}};
+        secondPageMarker_ = {pageMarker(2), {}};
+        thirdPageMarker_ = {pageMarker(3), {}};
+    }
+    firstBodyPage_ = (converter_.covermodeCode & 3) == 3 ? 3 : 2;
+    parseInsertList();
+    normaliseCovers();
+    insertDoneAt_ = insertionPending() ? kNever : kBefore;
+    if (converter_.transparencyinterleavingCode == 0) interleafFinished_ = true;
+}
+
+bool PublishingEngine::workLeft() const {
+    return coverWorkPending() || insertionPending() || interleavingActive();
+}
+
+void PublishingEngine::insert(std::size_t offset, std::string text, bool late) {
+    insertions_.push_back({offset, late, std::move(text)});
+}
+
+void PublishingEngine::handleChunk() {
+    chunkLength_ = window_.size();
+    window_.append(next_, 0, std::min(kLookAhead, next_.size()));
+    insertions_.clear();
+    if (coverWorkPending() || insertionPending()) {
+        coverSteps();
+        pageInsertionStep();
+    }
+    interleavingStep();
+    writeChunk();
+}
+
+void PublishingEngine::writeJobBytes(std::string_view bytes) {
+    if (bytes.empty()) return;
+    if (afterInsertion_ && !isSpace(output_.lastByte()) && !isSpace(bytes.front()))
+        output_.write("\n");
+    afterInsertion_ = false;
+    output_.write(bytes);
+}
+
+void PublishingEngine::writeChunk() {
+    std::stable_sort(insertions_.begin(), insertions_.end(),
+                     [](const Insertion& a, const Insertion& b) {
+                         return a.offset != b.offset ? a.offset < b.offset : (!a.late && b.late);
+                     });
+    std::string_view chunk(window_.data(), chunkLength_);
+    std::size_t written = 0;
+    for (const Insertion& insertion : insertions_) {
+        if (insertion.text.empty()) continue;
+        writeJobBytes(chunk.substr(written, insertion.offset - written));
+        written = insertion.offset;
+        // Generated words never run into the words around them.
+        if (!isSpace(output_.lastByte()) && !isSpace(insertion.text.front())) output_.write("\n");
+        output_.write(insertion.text);
+        afterInsertion_ = true;
+    }
+    writeJobBytes(chunk.substr(written));
+    insertions_.clear();
+}
+
+std::string wrapText(std::string_view format, std::string_view text) {
+    std::string result;
+    result.reserve(format.size() + text.size() + 2);
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format.compare(i, 2, "%@") != 0) {
+            result += format[i];
+            continue;
+        }
+        if (!text.empty() && !result.empty() && !isSpace(result.back()) && !isSpace(text.front()))
+            result += '\n';
+        result.append(text);
+        ++i;
+        if (!text.empty() && i + 1 < format.size() && !isSpace(text.back()) &&
+            !isSpace(format[i + 1]))
+            result += '\n';
+    }
+    return result;
+}
+
 void PrintableDataConverter::processPublishingFuncs(std::string_view rest) {
-    writeRaw(rest);
-    copyRestOfSpoolFile();
+    flushWriteBuffer();
+    PublishingEngine(*this).run(rest);
 }

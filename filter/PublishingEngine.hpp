@@ -1,0 +1,168 @@
+#pragma once
+
+#include "FileHandle.hpp"
+#include "PageMarkers.hpp"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class PrintableDataConverter;
+class EngineOutput;
+
+// Hands out the rest of the job in chunks of 4096 bytes: first the unread
+// rest of the line reader's block, then the spool file from its current
+// position. Reads the file in larger blocks; the chunks are the same.
+class ChunkStream {
+  public:
+    static constexpr std::size_t kChunkSize = 4096;
+
+    ChunkStream(std::string_view rest, std::shared_ptr<FileHandle> file);
+    // Replaces `chunk` by the next chunk; empty at the end of the job.
+    void next(std::string& chunk);
+    // Writes everything not yet handed out to `output`, in blocks.
+    void drain(EngineOutput& output);
+
+  private:
+    bool refill();
+
+    std::string_view rest_;
+    std::shared_ptr<FileHandle> file_;
+    std::unique_ptr<char[]> block_;
+    std::size_t blockSize_ = 0;
+    std::size_t blockUsed_ = 0;
+    bool atEnd_ = false;
+};
+
+// Output gathered into large writes; a failed write raises FilterError.
+class EngineOutput {
+  public:
+    explicit EngineOutput(std::shared_ptr<FileHandle> destination);
+    void write(std::string_view bytes);
+    void flush();
+    // The last byte written, or a line feed before the first.
+    char lastByte() const { return lastByte_; }
+
+  private:
+    std::shared_ptr<FileHandle> destination_;
+    std::string buffer_;
+    char lastByte_ = '\n';
+};
+
+// `format` with every "%@" replaced by `text`; a line feed keeps a word of
+// the text from running into a word of the format.
+std::string wrapText(std::string_view format, std::string_view text);
+
+// A text generated for the current chunk, to go in front of the byte at
+// `offset` of the chunk as read. Texts for the same offset keep the order in
+// which they were made, except that a back-cover text goes after the others:
+// an inserted sheet or an interleaf that ends there is closed before the back
+// cover's media is selected.
+struct Insertion {
+    std::size_t offset = 0;
+    bool late = false;
+    std::string text;
+};
+
+// The publishing page engine: streams the rest of the job and puts cover
+// sheets, inserted sheets and transparency interleaves in front of page
+// markers. Works on the job's bytes as they are; only the converter's feature
+// codes and generated texts decide what it inserts.
+class PublishingEngine {
+  public:
+    explicit PublishingEngine(PrintableDataConverter& converter);
+    void run(std::string_view rest);
+
+    static constexpr std::size_t kLookAhead = 40;
+    static constexpr int64_t kBefore = -1;       // a work item done before the job's rest
+    static constexpr int64_t kNever = INT64_MAX; // not done (yet)
+
+  private:
+    // --- chunk loop (PublishingEngine.cpp)
+    void start();
+    void handleChunk();
+    void writeChunk();
+    void writeJobBytes(std::string_view bytes);
+    bool workLeft() const;
+    void insert(std::size_t offset, std::string text, bool late = false);
+    int64_t streamPosition(std::size_t offset) const {
+        return chunkStart_ + static_cast<int64_t>(offset);
+    }
+    bool jobSideNup() const;
+    int32_t pageStep() const { return jobSideNup() ? nup_ : 1; }
+    std::string_view pageEndWord() const;
+    // A page end outside job-side N-up: "\nshowpage\n" or "\nESPshowpage\n".
+    std::string pageEnd() const;
+    int64_t ceilDiv(int64_t a, int64_t b) const;
+
+    // --- covers (CoverInsertion.cpp)
+    void normaliseCovers();
+    void coverSteps();
+    bool frontCoverStep();
+    void backCoverStep();
+    void blankBackStep();
+    bool coverWorkPending() const;
+
+    // --- page insertion (PageInsertion.cpp)
+    void parseInsertList();
+    bool insertionPending() const;
+    bool insertionEntryOpen() const;
+    void pageInsertionStep();
+    void insertAtPage(std::size_t offset);
+    void takeNextEntry();
+    void computeGap(int64_t page);
+
+    // --- transparency interleaving (TransparencyInterleaving.cpp)
+    void interleavingStep();
+    MarkerTarget interleafTarget() const;
+    bool interleafAllowedAt(int64_t position) const;
+    bool interleavingActive() const;
+
+    PrintableDataConverter& converter_;
+    EngineOutput output_;
+    std::unique_ptr<ChunkStream> stream_;
+
+    // Values fixed at the start.
+    int64_t pageCount_ = 0; // N
+    int32_t nup_ = 0;
+    MarkerTarget lastPageMarker_, secondLastPageMarker_, secondPageMarker_, thirdPageMarker_;
+
+    // The current pass: the chunk followed by up to 40 bytes of the next one.
+    std::string window_;
+    std::size_t chunkLength_ = 0;
+    std::string next_;
+    int64_t chunkStart_ = 0; // stream position of the chunk's first byte
+    std::vector<Insertion> insertions_;
+    uint64_t chunksDone_ = 0;
+    bool afterInsertion_ = false; // the last bytes written were generated
+
+    // Covers.
+    bool frontPending_ = true;
+    bool blankBackPending_ = false;
+    int64_t bodyCount_ = 0;
+    int64_t backSides_ = 0;
+    int64_t frontPagesUsed_ = 0;
+    int64_t parityBase_ = 0;
+    int64_t frontDoneAt_ = kBefore;
+    int64_t backPlacedAt_ = kNever;
+
+    // Page insertion.
+    std::vector<int64_t> insertList_;
+    std::size_t insertIndex_ = 0;
+    int64_t nextInsertPage_ = 0;
+    int64_t firstBodyPage_ = 2;
+    int64_t relativePage_ = 0;
+    int64_t gap_ = 0;
+    bool insertOpen_ = false;
+    bool pairSwitch_ = false;
+    int64_t insertDoneAt_ = kBefore;
+
+    // Transparency interleaving.
+    int64_t pagesDone_ = 1;
+    bool interleafFinished_ = false;
+    std::size_t interleafCarry_ = 0; // bytes of this chunk already searched
+    std::string pageCopy_;
+};

@@ -1,0 +1,198 @@
+#include "EngineFixture.hpp"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string kTi = EngineSettings::kTimedia;
+const std::string kBlank = "save\ncurrentpagedevice\n" + kTi + "showpage\nsetpagedevice\nrestore\n";
+const std::string kBlankEsp =
+    "save\ncurrentpagedevice\n" + kTi + "ESPshowpage\nsetpagedevice\nrestore\n";
+const std::string kBlankNup = "save\ncurrentpagedevice\nfinalpage\n" + kTi +
+                              "\nshowpage\nuserdict/showpage/nupshowpage load put\nstartnup\n";
+
+struct InterleafCase {
+    const char* name;
+    int pages;
+    std::function<void(TestJob&)> shape; // labels, padding
+    std::function<void(EngineSettings&)> settings;
+    std::map<int, std::string> expected; // interleaf in front of page k / the trailer (N+1)
+};
+
+void none(TestJob&) {}
+void plain(EngineSettings&) {}
+
+const InterleafCase kBlankCases[] = {
+    {"ThreePages", 3, none, plain, {{2, kBlank}, {3, kBlank}, {4, kBlank}}},
+    {"OnePageOnlyAtTrailer", 1, none, plain, {{2, kBlank}}},
+    {"MarkerSplitAfterFourthCharacter",
+     3,
+     [](TestJob& j) { j.placeMarkerAt(3, 2 * 4096 - 4); },
+     plain,
+     {{2, kBlank}, {3, kBlank}, {4, kBlank}}},
+    {"MarkerAtFirstByteOfNextChunk",
+     3,
+     [](TestJob& j) { j.placeMarkerAt(3, 2 * 4096); },
+     plain,
+     {{2, kBlank}, {3, kBlank}, {4, kBlank}}},
+    {"TrailerOnChunkBorderOnePage",
+     1,
+     [](TestJob& j) { j.placeMarkerAt(2, 2 * 4096); },
+     plain,
+     {{2, kBlank}}},
+    {"TrailerInLastFortyBytes",
+     2,
+     [](TestJob& j) {
+         j.trailer = "%%Trailer\n%%EOF\n";
+         j.placeMarkerAt(3, 3 * 4096 - 20);
+     },
+     plain,
+     {{2, kBlank}, {3, kBlank}}},
+    {"MarkersInOtherLetterCase",
+     3,
+     [](TestJob& j) {
+         j.pages[1].replace(0, 7, "%%PAGE:");
+         j.trailer = "%%TRAILER\n%%EOF\n";
+     },
+     plain,
+     {{2, kBlank}, {3, kBlank}, {4, kBlank}}},
+    {"RomanLabels",
+     3,
+     [](TestJob& j) {
+         j.pages[1].replace(0, 11, "%%Page: ii 2");
+         j.pages[2].replace(0, 11, "%%Page: iii 3");
+     },
+     plain,
+     {{2, kBlank}, {3, kBlank}, {4, kBlank}}},
+    {"EnscriptLabelsManyInOneChunk",
+     6,
+     [](TestJob& j) { j = TestJob::make(6, "1 1 moveto\n", true); },
+     plain,
+     {{2, kBlank}, {3, kBlank}, {4, kBlank}, {5, kBlank}, {6, kBlank}, {7, kBlank}}},
+    {"BinaryBytesBetweenMarkers",
+     3,
+     [](TestJob& j) {
+         std::string binary = "%%BeginData: 300 Binary Bytes\n";
+         for (int i = 0; i < 300; ++i)
+             binary += static_cast<char>(0x80 + (i * 37) % 128);
+         binary += "\n%%EndData\n";
+         j.pages[0].insert(12, binary);
+         j.pages[1].insert(12, binary);
+     },
+     plain,
+     {{2, kBlank}, {3, kBlank}, {4, kBlank}}},
+    {"NupTwoSidesEspshowpage",
+     3,
+     none,
+     [](EngineSettings& s) { s.nup = 2; },
+     {{2, kBlankEsp}, {3, kBlankEsp}, {4, kBlankEsp}}},
+    {"PlainTwoUpTwoPagesOneInterleafAtTrailer",
+     2,
+     none,
+     [](EngineSettings& s) { s.nup = 2; },
+     {{3, kBlankEsp}}},
+    {"JobSideNupFivePages",
+     5,
+     none,
+     [](EngineSettings& s) {
+         s.nup = 2;
+         s.pdfFlag = true;
+     },
+     {{3, kBlankNup}, {5, kBlankNup}, {6, kBlankNup}}},
+    {"JobSideNupFourPagesLastSheetToo",
+     4,
+     none,
+     [](EngineSettings& s) {
+         s.nup = 2;
+         s.pdfFlag = true;
+     },
+     {{3, kBlankNup}, {5, kBlankNup}}},
+    {"PageCountZeroNoTrailerInterleaf",
+     3,
+     none,
+     [](EngineSettings& s) { s.pageCount = 0; },
+     {{2, kBlank}, {3, kBlank}}},
+};
+
+TEST(Interleaving, BlankInterleafPlaces) {
+    ScratchDirectory tmp;
+    for (const auto& c : kBlankCases) {
+        SCOPED_TRACE(c.name);
+        TestJob job = TestJob::make(c.pages);
+        c.shape(job);
+        EngineSettings s;
+        s.transparencyinterleavingCode = 1;
+        s.pageCount = static_cast<uint32_t>(job.pages.size());
+        c.settings(s);
+        EXPECT_EQ(runRestOfJob(job.text(), s, tmp), job.restOf(job.withInsertions(c.expected)));
+    }
+}
+
+// Long pages, short pages in the first block, binary pages: the interleaves
+// land at the same places relative to the pages wherever the chunk borders are.
+TEST(Interleaving, EveryBoundaryWhateverTheChunkBorders) {
+    ScratchDirectory tmp;
+    for (int shift = 0; shift < 4096 + 64; shift += 97) {
+        SCOPED_TRACE(shift);
+        TestJob job = TestJob::make(9, std::string(700, ' ') + "0 0 moveto\n", true);
+        job.head.insert(job.head.size() - 11, "%" + std::string(shift, 'h') + "\n");
+        EngineSettings s;
+        s.transparencyinterleavingCode = 1;
+        s.pageCount = 9;
+        std::map<int, std::string> expected;
+        for (int k = 2; k <= 10; ++k)
+            expected[k] = kBlank;
+        ASSERT_EQ(runRestOfJob(job.text(), s, tmp), job.restOf(job.withInsertions(expected)));
+    }
+}
+
+std::string copyOf(const std::string& page) {
+    return "save\ncurrentpagedevice\n" + kTi + "\n" + page + "\nsetpagedevice\nrestore\n";
+}
+
+TEST(Interleaving, CopyInterleafRepeatsEachPage) {
+    ScratchDirectory tmp;
+    for (int borderPage : {0, 2, 3}) {
+        SCOPED_TRACE(borderPage);
+        TestJob job = TestJob::make(3);
+        if (borderPage) job.placeMarkerAt(borderPage, 2 * 4096 - 5);
+        EngineSettings s;
+        s.transparencyinterleavingCode = 2;
+        s.pageCount = 3;
+        // Page 1's marker line is written before the engine starts; its copy
+        // begins with the rest of the reader's block.
+        std::string first = job.pages[0].substr(job.pages[0].find('\n') + 1);
+        std::map<int, std::string> expected{
+            {2, copyOf(first)}, {3, copyOf(job.pages[1])}, {4, copyOf(job.pages[2])}};
+        EXPECT_EQ(runRestOfJob(job.text(), s, tmp), job.restOf(job.withInsertions(expected)));
+    }
+}
+
+TEST(Interleaving, CopyOfALongPageSpanningChunks) {
+    ScratchDirectory tmp;
+    TestJob job = TestJob::make(2, std::string(3 * 4096, 'x') + "\n");
+    EngineSettings s;
+    s.transparencyinterleavingCode = 2;
+    s.pageCount = 2;
+    std::string first = job.pages[0].substr(job.pages[0].find('\n') + 1);
+    EXPECT_EQ(runRestOfJob(job.text(), s, tmp),
+              job.restOf(job.withInsertions({{2, copyOf(first)}, {3, copyOf(job.pages[1])}})));
+}
+
+TEST(Interleaving, GhostscriptRendersTwoSidesPerPage) {
+    ScratchDirectory tmp;
+    for (int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        TestJob job = TestJob::make(4);
+        EngineSettings s;
+        s.transparencyinterleavingCode = mode;
+        s.pageCount = 4;
+        std::string out = job.head + runRestOfJob(job.text(), s, tmp);
+        GsResult gs = runGhostscript(out, tmp);
+        EXPECT_EQ(gs.status, 0) << gs.out;
+        EXPECT_EQ(gs.pages, 8);
+    }
+}
+
+} // namespace
