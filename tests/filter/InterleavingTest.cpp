@@ -82,6 +82,18 @@ const InterleafCase kBlankCases[] = {
      },
      plain,
      {{2, kBlank}, {3, kBlank}, {4, kBlank}}},
+    {"InvalidUtf8BeforeMarkerAtByte100",
+     3,
+     [](TestJob& j) {
+         j.placeMarkerAt(3, 2 * 4096 + 100);
+         std::string& page = j.pages[1];
+         std::size_t pad = page.find("%ppp");
+         for (std::size_t i = pad + 1; i < pad + 200; i += 2)
+             page[i] = '\xff';
+         page[page.size() - 9 - 30] = '\xe2'; // a character cut short
+     },
+     plain,
+     {{2, kBlank}, {3, kBlank}, {4, kBlank}}},
     {"NupTwoSidesEspshowpage",
      3,
      none,
