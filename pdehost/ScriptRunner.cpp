@@ -76,7 +76,7 @@ std::optional<std::vector<std::string>> ScriptRunner::splitWords(std::string_vie
             ++i;
             continue;
         }
-        if (c == '#') break;
+        if (c == '#' && words.empty()) break; // a comment line; later '#' start item indices
         std::string word;
         if (c == '"') {
             ++i;

@@ -27,7 +27,8 @@ class ScriptRunner : public ModalRunner {
     void run(Window& window, const std::function<bool()>& isStopped) override;
 
     // Splits a line into words: white space separates, double quotes group
-    // (with \" \\ \n \t escapes), '#' outside quotes starts a comment.
+    // (with \" \\ \n \t escapes); a line whose first word starts
+    // with '#' is a comment.
     static std::optional<std::vector<std::string>> splitWords(std::string_view line,
                                                               std::string& error);
 

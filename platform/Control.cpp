@@ -18,6 +18,9 @@ bool Control::performClick() {
     return true;
 }
 
+// Out of line, so that the class has one home for its type information.
+std::string_view Button::kind() const { return "button"; }
+
 void CheckBox::describeState(std::ostream& out) const {
     out << "state=" << state_ << ' ';
     Control::describeState(out);

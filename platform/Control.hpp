@@ -38,7 +38,7 @@ class Control : public View {
 // A push button.
 class Button : public Control {
   public:
-    std::string_view kind() const override { return "button"; }
+    std::string_view kind() const override;
 };
 
 // A check box: a click toggles the state, then sends the action.

@@ -2,6 +2,8 @@
 
 namespace orv {
 
+std::string_view TabViewItem::kind() const { return "tab"; }
+
 TabViewItem* TabView::tabViewItemAtIndex(int index) const {
     if (index < 0 || index >= numberOfTabViewItems()) return nullptr;
     return static_cast<TabViewItem*>(subviews()[static_cast<std::size_t>(index)].get());

@@ -7,7 +7,7 @@ namespace orv {
 // One tab: its label is the title, its subviews are the tab's content.
 class TabViewItem : public View {
   public:
-    std::string_view kind() const override { return "tab"; }
+    std::string_view kind() const override;
     void describeState(std::ostream&) const override {}
 };
 
