@@ -1,0 +1,54 @@
+#pragma once
+
+#include "RunProgram.hpp"
+
+#include <string>
+#include <vector>
+
+// What the end-to-end tests share: finding CUPS's programs, a private
+// ServerBin holding CUPS's stock filters and the built orvfilter, the sample
+// jobs, and Ghostscript's reading of a printer-ready job.
+
+// Absolute path of a program on PATH or in the sbin directories, "" if none.
+std::string findProgram(const std::string& name);
+bool runningAsRoot();
+// Why the chain cannot run here ("" when it can); the tests skip with it.
+std::string chainUnavailableReason(const std::vector<std::string>& programs);
+
+std::string shippedPpd();
+std::string samplePostScript();
+// The sample job as PDF, made once with Ghostscript in the build tree.
+std::string samplePdf();
+
+// <dir>/serverbin with filter/ (stock filters linked, orvfilter copied,
+// root-owned 0755), daemon/ and backend/ linked; <dir>/cups-files.conf for
+// cupsfilter. `dir` must exist.
+struct ServerBin {
+    std::string root;
+    std::string filterDir;
+    std::string cupsFilesConf;
+};
+ServerBin makeServerBin(const std::string& dir);
+
+struct CupsfilterRun {
+    std::string input;
+    std::vector<std::string> options; // one "name=value" per -o, as a shell would pass it
+    std::string title = "Quarterly Report Q3";
+    std::string contentType; // -i, when set
+};
+// Runs cupsfilter with the shipped PPD as the queue of an Orvanta Pell would
+// filter a job; the printer-ready job is in out, the chain's log in err.
+ProgramResult runCupsfilter(const ServerBin& serverBin, const CupsfilterRun& run);
+
+struct PageBox {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+struct GhostscriptReading {
+    int exitStatus = -1;
+    std::vector<PageBox> pages; // one per rendered page (A4 media, fixed)
+    std::string messages;       // what gs printed (errors land on stdout)
+};
+GhostscriptReading interpretWithGhostscript(const std::string& printerReadyJob);
+
+// The lines of the job-language header in front of "%!PS-Adobe".
+std::vector<std::string> jobLanguageLines(const std::string& printerReadyJob);

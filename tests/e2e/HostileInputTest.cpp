@@ -1,0 +1,81 @@
+// Job titles and option values that try to break out of the job-language
+// strings or the PostScript strings the filter writes them into, through the
+// real chain. Each one carries a "quit" that would end Ghostscript early if
+// it escaped, so a short page count shows the escape as well as an error does.
+#include "ChainHarness.hpp"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Hostile {
+    const char* name;
+    std::string title;
+    std::vector<std::string> options;
+};
+
+const Hostile kHostile[] = {
+    {"TitleWithQuoteParenthesesAndLineFeed", "Q3 \"final\" (draft)\nquit", {}},
+    {"JobNameWithQuoteAndBackslash", "job", {"JobNameValue='say \"hi\" \\\\ (x'"}},
+    {"AccessCodeClosingTheString",
+     "job",
+     {"ZRCollate=PrivatePrint", "AccessCodeValue=1)quit(\\\\"}},
+    {"BoxPasswordWithQuote",
+     "job",
+     {"ZRCollate=CustomBox", "BoxNumberValue=3", "BoxPasswordValue=1\")quit(\""}},
+    {"AccountingCodeClosingTheString",
+     "job",
+     {"OxManagment=MG00000000", "ManagementCodeValue=1)quit(\\\\"}},
+    {"WatermarkTextClosingTheString",
+     "job",
+     {"OxWatermarkState=On", "OxWatermarkCustomText=x)quit(\\\\"}},
+};
+
+void PrintTo(const Hostile& h, std::ostream* os) {
+    *os << h.name;
+}
+
+class HostileInput : public ::testing::TestWithParam<Hostile> {};
+
+// A job-language line is "@PJL ..." with either no string or one string that
+// closes at the end of the line.
+bool wellFormedJobLanguageLine(std::string line) {
+    if (line.rfind("\033%-12345X", 0) == 0) line.erase(0, 9);
+    if (line.rfind("@PJL", 0) != 0) return false;
+    auto quotes = std::count(line.begin(), line.end(), '"');
+    return quotes == 0 || (quotes == 2 && line.back() == '"');
+}
+
+TEST_P(HostileInput, KeepsTheJobWellFormed) {
+    std::string why = chainUnavailableReason({"cupsfilter", "gs"});
+    if (!why.empty()) GTEST_SKIP() << why;
+    ScratchDirectory scratch;
+    ServerBin serverBin = makeServerBin(scratch.path());
+
+    CupsfilterRun run;
+    run.input = samplePostScript();
+    run.title = GetParam().title;
+    run.options = GetParam().options;
+    ProgramResult chain = runCupsfilter(serverBin, run);
+    ASSERT_EQ(chain.exitStatus, 0) << chain.err;
+
+    std::vector<std::string> header = jobLanguageLines(chain.out);
+    ASSERT_FALSE(header.empty());
+    for (const auto& line : header)
+        EXPECT_TRUE(wellFormedJobLanguageLine(line)) << line;
+    EXPECT_EQ(chain.out.find("\nquit"), std::string::npos);
+
+    const std::string prn = scratch.file("job.prn");
+    writeFile(prn, chain.out);
+    GhostscriptReading gs = interpretWithGhostscript(prn);
+    EXPECT_EQ(gs.exitStatus, 0) << gs.messages;
+    EXPECT_EQ(gs.pages.size(), 4u) << gs.messages;
+}
+
+INSTANTIATE_TEST_SUITE_P(ThroughCupsfilter, HostileInput, ::testing::ValuesIn(kHostile),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
