@@ -43,7 +43,7 @@ TEST(PassThrough, UnstructuredInputFollowsTheHeader) {
         "no terminator",
         "a\r\nb\rc\nd",
         std::string(8191, 'y') + "\r" + "\n" + std::string(9000, 'z'),
-        std::string("bin\0ary\xff\xfe\n", 12),
+        std::string("bin\0ary\xff\xfe\n", 10),
     };
     ScratchDirectory tmp;
     for (const auto& input : jobs) {
