@@ -143,7 +143,9 @@ const OptionSet kOptionSets[] = {
 
 enum class Input { PostScript, Pdf };
 
-void PrintTo(Input input, std::ostream* os) { *os << (input == Input::Pdf ? "PDF" : "PostScript"); }
+void PrintTo(Input input, std::ostream* os) {
+    *os << (input == Input::Pdf ? "PDF" : "PostScript");
+}
 
 using Case = std::tuple<OptionSet, Input>;
 
