@@ -69,6 +69,8 @@ Error tick(View& view, bool on) {
     auto* box = dynamic_cast<CheckBox*>(&view);
     if (!box) return wrongKind(view, "a check box");
     if ((box->state() == 1) == on) return std::nullopt;
+    if (!on && dynamic_cast<RadioButton*>(box))
+        return nameOf(view) + " is a radio button: choose its partner instead";
     if (!box->performClick()) return unreachable(view);
     return std::nullopt;
 }

@@ -19,7 +19,9 @@ bool Control::performClick() {
 }
 
 // Out of line, so that the class has one home for its type information.
-std::string_view Button::kind() const { return "button"; }
+std::string_view Button::kind() const {
+    return "button";
+}
 
 void CheckBox::describeState(std::ostream& out) const {
     out << "state=" << state_ << ' ';
@@ -29,6 +31,13 @@ void CheckBox::describeState(std::ostream& out) const {
 bool CheckBox::performClick() {
     if (!acceptsUserInput()) return false;
     state_ = state_ ? 0 : 1;
+    sendAction();
+    return true;
+}
+
+bool RadioButton::performClick() {
+    if (!acceptsUserInput()) return false;
+    setState(1);
     sendAction();
     return true;
 }

@@ -54,4 +54,12 @@ class CheckBox : public Button {
     int state_ = 0;
 };
 
+// A single radio button: a click turns it on (it never turns itself off)
+// and sends the action; the owner turns its partners off.
+class RadioButton : public CheckBox {
+  public:
+    std::string_view kind() const override { return "radiobutton"; }
+    bool performClick() override;
+};
+
 } // namespace orv

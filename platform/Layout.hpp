@@ -26,6 +26,7 @@ enum class LayoutKind {
     Window,
     Button,
     CheckBox,
+    RadioButton,
     RadioMatrix,
     PopUp,
     TextField,

@@ -26,6 +26,8 @@ std::unique_ptr<View> makeOfKind(LayoutKind kind, const LayoutNode& node) {
         return std::make_unique<Button>();
     case LayoutKind::CheckBox:
         return std::make_unique<CheckBox>();
+    case LayoutKind::RadioButton:
+        return std::make_unique<RadioButton>();
     case LayoutKind::RadioMatrix:
         return std::make_unique<RadioMatrix>(node.rows, node.columns);
     case LayoutKind::PopUp:
@@ -62,6 +64,8 @@ bool isOfKind(View& view, LayoutKind kind) {
         return dynamic_cast<Button*>(&view);
     case LayoutKind::CheckBox:
         return dynamic_cast<CheckBox*>(&view);
+    case LayoutKind::RadioButton:
+        return dynamic_cast<RadioButton*>(&view);
     case LayoutKind::RadioMatrix:
         return dynamic_cast<RadioMatrix*>(&view);
     case LayoutKind::PopUp:

@@ -2,7 +2,9 @@
 
 namespace orv {
 
-std::string_view TabViewItem::kind() const { return "tab"; }
+std::string_view TabViewItem::kind() const {
+    return "tab";
+}
 
 TabViewItem* TabView::tabViewItemAtIndex(int index) const {
     if (index < 0 || index >= numberOfTabViewItems()) return nullptr;

@@ -89,7 +89,23 @@ void TableView::keyDown(Key key, unsigned long modifierFlags) {
 }
 
 void TableView::describeState(std::ostream& out) const {
-    out << "rows=" << numberOfRows() << " selected=" << selectedRow() << ' ';
+    out << "columns=[";
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+        if (c) out << ", ";
+        out << columns_[c].identifier;
+        if (columns_[c].indicatorImage == "NSAscendingSortIndicator") out << "^";
+        if (columns_[c].indicatorImage == "NSDescendingSortIndicator") out << "v";
+    }
+    out << "] rows=[";
+    for (int r = 0, rows = numberOfRows(); r < rows; ++r) {
+        out << (r ? ", [" : "[");
+        for (std::size_t c = 0; c < columns_.size(); ++c) {
+            if (c) out << ", ";
+            writeQuoted(out, valueAt(static_cast<int>(c), r));
+        }
+        out << ']';
+    }
+    out << "] selected=" << selectedRow() << ' ';
     Control::describeState(out);
 }
 

@@ -49,6 +49,8 @@ class TextField : public Control {
     // the editing comes back and no action is sent), then the action goes out.
     void endEditing();
     bool performClick() override;
+    // Giving up focus ends the editing.
+    void resignFirstResponder() override { endEditing(); }
 
   private:
     bool beginEditing();
