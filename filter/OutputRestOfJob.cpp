@@ -53,8 +53,11 @@ void PrintableDataConverter::outputRestOfJob() {
         if (covermodeCode != 0 || transparencyinterleavingCode != 0 || pageinsertCode >= 0) {
             processPublishingFuncs(rest);
         } else {
-            writeRaw(rest);
-            copyRestOfSpoolFile();
+            // Unchanged, in large blocks: the job's bytes as they are.
+            ChunkStream stream(rest, printableData->fileHandle());
+            EngineOutput output(destination);
+            stream.drain(output);
+            output.flush();
         }
     } catch (const FilterError&) {
         throw; // the printer's stream failed: the job must not count as printed
