@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 std::shared_ptr<FileHandle> glPrintableData;
 std::shared_ptr<FileHandle> glToPrinter;
@@ -24,7 +25,9 @@ int32_t totalPageNum = 0;
 namespace {
 
 constexpr const char* kVersionLine = "Filter Version 2.1.1816\n";
-constexpr std::size_t kSpoolBlock = 4096;
+// Large blocks: the spool copy is all system calls otherwise. Block borders
+// do not show anywhere in the output.
+constexpr std::size_t kSpoolBlock = 64 * 1024;
 
 // One line in the CUPS filter-log convention; the spooler shows it with the job.
 void reportError(const std::string& reason) {
@@ -109,11 +112,11 @@ int32_t pageCountFromTail(std::string_view window) {
 
 void dumpRawPrintableIntoTempFile(const std::shared_ptr<FileHandle>& spool) {
     if (!spool) return;
-    char block[kSpoolBlock];
+    std::vector<char> block(kSpoolBlock);
     for (;;) {
-        std::size_t got = glPrintableData->read(block, sizeof block);
+        std::size_t got = glPrintableData->read(block.data(), block.size());
         if (got == 0) break;
-        spool->writeAll(block, got);
+        spool->writeAll(block.data(), got);
     }
     off_t size = ::lseek(spool->fd(), 0, SEEK_CUR);
     if (size < 0) throw FilterError(describeErrno("cannot seek " + spool->name(), errno));
