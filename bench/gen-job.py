@@ -1,0 +1,69 @@
+#!/usr/bin/env python3
+"""Writes a DSC PostScript job of about SIZE megabytes (10^6 bytes) to PATH.
+
+Usage: gen-job.py PATH SIZE
+
+The job looks like what CUPS hands a printer filter: a header with the page
+count, a prolog, a setup with the feature blocks of the cover, interleaf and
+insert media, and pages of text with varying lines, labelled as pstops
+labels them, then a trailer.
+"""
+import random
+import sys
+
+WORDS = ("invoice quarterly report total amount due customer account balance "
+         "shipment order delivery payment terms net thirty days reference "
+         "summary margin revenue cost forecast region north south east west").split()
+
+
+def page_body(rng, number):
+    lines = ["%%BeginPageSetup\n", "/pgsave save def\n", "%%EndPageSetup\n",
+             "/Courier findfont 10 scalefont setfont\n"]
+    y = 780
+    while y > 60:
+        text = " ".join(rng.choice(WORDS) for _ in range(rng.randint(4, 11)))
+        lines.append(f"72 {y} moveto ({text}) show\n")
+        y -= 12
+    lines.append(f"72 40 moveto (Page {number}) show\n")
+    lines.append("pgsave restore\nshowpage\n")
+    return "".join(lines)
+
+
+def main():
+    path, size = sys.argv[1], float(sys.argv[2])
+    target = int(size * 1_000_000)
+    rng = random.Random(1816)
+    bodies = [page_body(rng, i) for i in range(64)]
+    average = sum(len(b) for b in bodies) / len(bodies) + 20
+    pages = max(1, int(target / average))
+    header = (
+        "%!PS-Adobe-3.0\n"
+        "%%Creator: bench/gen-job.py\n"
+        "%%Title: benchmark job\n"
+        f"%%Pages: {pages}\n"
+        "%%BoundingBox: 0 0 595 842\n"
+        "%%EndComments\n"
+        "%%BeginProlog\n"
+        "/bd { bind def } bind def\n"
+        "%%EndProlog\n"
+        "%%BeginSetup\n"
+        "[{\n%%BeginFeature: *PageSize A4\n"
+        "<</PageSize[595 842]/ImagingBBox null>>setpagedevice\n%%EndFeature\n} stopped cleartomark\n"
+        "[{\n%%BeginFeature: *CoverMediaType Plain\n"
+        "<</MediaType (Cover)>> setpagedevice\n%%EndFeature\n} stopped cleartomark\n"
+        "[{\n%%BeginFeature: *TransMediaType Plain\n"
+        "<</MediaType (Interleaf)>> setpagedevice\n%%EndFeature\n} stopped cleartomark\n"
+        "[{\n%%BeginFeature: *PageMediaType Plain\n"
+        "<</MediaType (Insert)>> setpagedevice\n%%EndFeature\n} stopped cleartomark\n"
+        "%%EndSetup\n"
+    )
+    with open(path, "w", buffering=1 << 20) as out:
+        out.write(header)
+        for n in range(1, pages + 1):
+            out.write(f"%%Page: {n} {n}\n")
+            out.write(bodies[n % len(bodies)])
+        out.write(f"%%Trailer\n%%Pages: {pages}\n%%EOF\n")
+
+
+if __name__ == "__main__":
+    main()
