@@ -8,22 +8,8 @@ namespace {
 bool definesEp(const Line& line) {
     if (!hasPrefix(line, "/ep")) return false;
     if (line.size() <= 3) return true;
-    switch (line[3]) {
-    case ' ':
-    case '\t':
-    case '\r':
-    case '\n':
-    case '\f':
-    case '\0':
-    case '{':
-    case '[':
-    case '(':
-    case '<':
-    case '/':
-        return true;
-    default:
-        return false;
-    }
+    // White space, a delimiter or the line end: the name ends after "/ep".
+    return std::string_view(" \t\r\n\f\0{}[]()<>/%", 16).find(line[3]) != std::string_view::npos;
 }
 
 } // namespace

@@ -32,6 +32,7 @@ TEST(Prolog, WatermarkHooksTable) {
         {"EpWithComment", on, "/ep { showpage } def\n% comment\n", kEpHook + "% comment\n", false},
         {"EpEveryTime", on, "/ep{x}def\nkeep\n/ep [x]\nkeep\n",
          kEpHook + "keep\n" + kEpHook + "keep\n", false},
+        {"EpBeforeAComment", on, "/ep% page end\nx\ny\n", kEpHook + "x\ny\n", false},
         {"LongerNamesLeftAlone", on, "/eparen/epsilon/exclam\n/ep\n/ep\n",
          "/eparen/epsilon/exclam\n" + kEpHook + "/ep\n", false},
         {"EndpPmRestore", on, "/endp {\nshowpage\npm restore\n} def\n",
