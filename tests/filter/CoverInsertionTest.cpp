@@ -40,6 +40,15 @@ void buttonTwo(EngineSettings& s, TestJob&) {
 
 const CoverCase kCoverCases[] = {
     {"OnePageBlankBackAtTrailer", 1, 1, buttonTwo, {{2, kBack}}},
+    {"OnePageBackPrintingLeftToSetup",
+     1,
+     8,
+     [](EngineSettings& s, TestJob&) {
+         s.covermodeButtonState = 2;
+         s.transparencyinterleavingCode = 1;
+         s.timediaStr = "\nTI\n";
+     },
+     {{2, "save\ncurrentpagedevice\n\nTI\nshowpage\nsetpagedevice\nrestore\n"}}},
     {"TwoPagesFrontBothSidesNothing", 2, 3, none, {}},
     {"TwoPagesAllFourReducedNothing", 2, 15, none, {}},
     {"TwoPagesFrontAndBackOutside", 2, 5, none, {{2, kBack}}},
