@@ -1,6 +1,7 @@
 #include "View.hpp"
 
 #include <algorithm>
+#include <sstream>
 
 namespace orv {
 
@@ -89,8 +90,9 @@ void dumpViewTree(View& root, std::ostream& out) {
             out << ' ';
             writeQuoted(out, v.title());
         }
-        out << ' ';
-        v.describeState(out);
+        std::ostringstream state;
+        v.describeState(state);
+        if (!state.str().empty()) out << ' ' << state.str();
         if (v.isHidden()) out << " hidden";
         out << '\n';
     });
