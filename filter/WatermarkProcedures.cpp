@@ -133,6 +133,8 @@ const std::string& watermarkProcedures(int nup) {
 const std::string& watermarkEndPageHook() {
     // EndPage gets the page count and the reason (2: deactivation) and answers
     // whether the sheet is shipped; the drawing is guarded like feature code.
+    // The system's own setpagedevice, because N-up jobs from CUPS's pstops
+    // turn the user-level one off.
     static const std::string hook =
         "%Orvanta watermark: drawn at the end of every sheet that is shipped\n"
         "mark{\n"
@@ -140,7 +142,7 @@ const std::string& watermarkEndPageHook() {
         "ne}} ifelse put\n"
         "<</EndPage {userdict /OxWMEndPage get exec dup {mark {gsave initgraphics "
         "WMTRANSPARENT {DrawWatermark}{DrawOverlay}ifelse grestore} stopped cleartomark} if}>> "
-        "setpagedevice\n"
+        "systemdict /setpagedevice get exec\n"
         "}stopped cleartomark\n";
     return hook;
 }

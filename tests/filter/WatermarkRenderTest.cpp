@@ -82,6 +82,20 @@ TEST(WatermarkRender, EndPageHookDrawsOnPstopsStyleJobs) {
     EXPECT_GT(centre, 50);
 }
 
+// CUPS's pstops turns the user-level setpagedevice off in N-up jobs; the
+// hook is still placed and the sheet still shows the text once.
+TEST(WatermarkRender, EndPageHookWithSetpagedeviceTurnedOff) {
+    ScratchDirectory tmp;
+    std::string input = fixture("sections/pstops-style-watermark-job.ps");
+    input.insert(input.find("%%EndSetup"), "userdict/CUPSsetpagedevice/setpagedevice load put\n"
+                                           "userdict/setpagedevice{pop}bind put\n");
+    int status = -1;
+    Raster marked = render(runJob(input, "OxWatermarkState=On number-up=2"), tmp, &status);
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(marked.valid());
+    EXPECT_GT(redPixels(marked), 100);
+}
+
 // The watermark on with no parameters in the setup draws nothing and the job
 // still prints.
 TEST(WatermarkRender, DefaultParametersDrawNothing) {
