@@ -214,3 +214,41 @@ INSTANTIATE_TEST_SUITE_P(OptionSets, CupsfilterChain,
                          caseName);
 
 } // namespace
+
+namespace {
+
+// A job that asks for a feature itself (%%IncludeFeature) makes pstops write
+// every feature block twice: the filter completes the first, and the PPD's
+// placeholder code in the second must not undo it. Ghostscript reads the hold
+// state back at the end of the job.
+TEST(CupsfilterChainRepeatedSetup, CompletedHoldKeySurvivesTheRepeatedBlocks) {
+    std::string why = chainUnavailableReason({"cupsfilter", "gs"});
+    if (!why.empty()) GTEST_SKIP() << why;
+    ScratchDirectory scratch;
+    ServerBin serverBin = makeServerBin(scratch.path());
+    std::string sample = readFile(samplePostScript());
+    sample.replace(sample.find("%%EndSetup"), 0, "%%IncludeFeature: *InputSlot Tray1\n");
+    writeFile(scratch.file("include-feature.ps"), sample);
+
+    CupsfilterRun run;
+    run.input = scratch.file("include-feature.ps");
+    run.options = {"ZRCollate=PrivatePrint", "AccessCodeValue=4711"};
+    ProgramResult chain = runCupsfilter(serverBin, run);
+    ASSERT_EQ(chain.exitStatus, 0) << chain.err;
+    const std::string block = "%%BeginFeature: *ZRCollate PrivatePrint";
+    ASSERT_NE(chain.out.find(block, chain.out.find(block) + 1), std::string::npos)
+        << "pstops wrote the block once";
+
+    writeFile(scratch.file("job.prn"),
+              chain.out + "\n(HOLD=) print userdict /OrvHoldKey get dup /HoldType get =only ( ) "
+                          "print /HoldKey get =\n");
+    ProgramRun gs;
+    gs.arguments = {
+        findProgram("gs"),      "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=nullpage",
+        scratch.file("job.prn")};
+    ProgramResult r = runProgram(gs);
+    EXPECT_EQ(r.exitStatus, 0) << r.out;
+    EXPECT_NE(r.out.find("HOLD=1 4711"), std::string::npos) << r.out;
+}
+
+} // namespace
