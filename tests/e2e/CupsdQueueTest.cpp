@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -92,6 +93,7 @@ class PrivateCupsd {
         pid = fork();
         if (pid < 0) return "fork failed";
         if (pid == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM); // never outlive a test run that crashed
             int log = open((dir + "/log/cupsd.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             int null = open("/dev/null", O_RDONLY);
             dup2(null, 0);
