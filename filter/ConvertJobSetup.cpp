@@ -74,7 +74,15 @@ void JobSetupPass::endOfSetup() {
         write(watermarkEndPageHook());
         c().watermarkHookPlaced = true;
     }
+    if (generatedPageEndsUseEspShowpage()) write(kEspShowpageFallback);
     writeLine(*line_);
     cover::finishAtEndOfSetup(c());
     next();
+}
+
+bool JobSetupPass::generatedPageEndsUseEspShowpage() {
+    const bool jobSideNup = c().pdfFlag && c().nup > 1;
+    const bool publishing =
+        c().covermodeCode != 0 || c().transparencyinterleavingCode != 0 || c().pageinsertCode >= 0;
+    return publishing && !jobSideNup && (c().nup > 1 || c().borderFlag);
 }

@@ -10,6 +10,11 @@
 // drop flags and the rules that complete, rewrite or capture feature blocks.
 // Every rule is tried on the current line; one that applies consumes the lines
 // it names and leaves the next line current, to be examined in turn.
+// Written before "%%EndSetup" where generated page ends need "ESPshowpage":
+// the job's own definition where it has one, else the plain showpage.
+inline constexpr const char* kEspShowpageFallback =
+    "userdict/ESPshowpage known not{userdict/ESPshowpage/showpage load put}if\n";
+
 class JobSetupPass {
   public:
     explicit JobSetupPass(PrintableDataConverter& converter);
@@ -32,6 +37,9 @@ class JobSetupPass {
     bool applyFirstRule();
 
     void endOfSetup();
+    // Generated page ends say "ESPshowpage" for N-up and bordered jobs. Only
+    // CUPS's pstops defines it: a PDF job, laid out by pdftopdf, has none.
+    bool generatedPageEndsUseEspShowpage();
     void next() { line_ = converter_.printableData->nextLine(); }
     void writeLine(const Line& line) { converter_.queueToWriteData(line); }
     void write(std::string_view text) { converter_.queueToWriteString(text); }

@@ -30,13 +30,6 @@ void PrintTo(const OptionSet& set, std::ostream* os) {
 
 const std::string kCoverTray1 = "<</ManualFeed false /MediaPosition 1>> setpagedevice";
 
-// Borders and N-up of a PDF job are made by pdftopdf, so the PostScript that
-// pdftops hands on has no ESPshowpage (only pstops defines it), yet the filter's
-// generated page ends use it for bordered or N-up jobs.
-const char* const kEspShowpageMissingInPdf =
-    "known fault: the filter's generated page ends call ESPshowpage, which PDF jobs (pdftopdf and "
-    "pdftops, not pstops) never define: Ghostscript stops with /undefined in ESPshowpage";
-
 const OptionSet kOptionSets[] = {
     {"NoOptions", {}, {"statusdict begin false setduplexmode false settumble end"}, 4},
     {"WatermarkSingle",
@@ -129,16 +122,12 @@ const OptionSet kOptionSets[] = {
      {"page-border=single", "OxCoverModeValue=16", "OxCovermodeRadioButtonState=1",
       "CoverMediaType=Tray1"},
      {"ESPshowpage"},
-     5,
-     Watermark::NotChecked,
-     kEspShowpageMissingInPdf},
+     5},
     {"NumberUp2WithBlankCover",
      {"number-up=2", "OxCoverModeValue=16", "OxCovermodeRadioButtonState=1",
       "CoverMediaType=Tray1"},
      {"%%front cover\n" + kCoverTray1},
-     3,
-     Watermark::NotChecked,
-     kEspShowpageMissingInPdf},
+     3},
 };
 
 enum class Input { PostScript, Pdf };
