@@ -39,19 +39,3 @@ void PrintableDataConverter::flushWriteBuffer() {
     destination->writeAll(writeBuffer);
     writeBuffer.clear();
 }
-
-void PrintableDataConverter::writeRaw(std::string_view bytes) {
-    flushWriteBuffer();
-    if (!bytes.empty() && destination) destination->writeAll(bytes);
-}
-
-void PrintableDataConverter::copyRestOfSpoolFile() {
-    flushWriteBuffer();
-    const auto& spool = printableData->fileHandle();
-    char block[FileParser::kBlockSize];
-    for (;;) {
-        std::size_t got = spool->read(block, sizeof block);
-        if (got == 0) break;
-        destination->writeAll(block, got);
-    }
-}

@@ -38,8 +38,6 @@ class PrintableDataConverter {
     void queueToWriteData(std::string_view data);
     void queueToWriteString(std::string_view text) { queueToWriteData(text); }
     void flushWriteBuffer();
-    // Bytes written as they are, after everything queued before them.
-    void writeRaw(std::string_view bytes);
 
     // --- Converter fields (read and changed by the sections and the page engine)
     std::unique_ptr<FileParser> printableData;
@@ -90,8 +88,4 @@ class PrintableDataConverter {
     // followed by the rest of the spool file to the destination, inserting
     // covers, inserted sheets and interleaves at page boundaries.
     void processPublishingFuncs(std::string_view rest);
-
-  private:
-    // Copies the spool file from its current position to the destination.
-    void copyRestOfSpoolFile();
 };

@@ -162,7 +162,9 @@ TEST(PageInsertion, GhostscriptSheetSides) {
         s.pageCount = 6;
         GsResult gs = runGhostscript(job.head + runRestOfJob(job.text(), s, tmp), tmp);
         EXPECT_EQ(gs.status, 0) << gs.out;
-        if (c.pages > 0) EXPECT_EQ(gs.pages, c.pages);
+        if (c.pages > 0) {
+            EXPECT_EQ(gs.pages, c.pages);
+        }
     }
 }
 
