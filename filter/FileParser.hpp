@@ -17,7 +17,8 @@ class FileParser {
     static constexpr std::size_t kBlockSize = 4096;
 
     explicit FileParser(std::shared_ptr<FileHandle> fileHandle);
-    static std::unique_ptr<FileParser> parserWithFileHandle(std::shared_ptr<FileHandle> fileHandle) {
+    static std::unique_ptr<FileParser>
+    parserWithFileHandle(std::shared_ptr<FileHandle> fileHandle) {
         return std::make_unique<FileParser>(std::move(fileHandle));
     }
 

@@ -39,9 +39,8 @@ int runJob(int argc, char** argv) {
     TemporaryFileManager manager;
     std::shared_ptr<FileHandle> spool = manager.newTemporaryFile();
     if (!spool) {
-        reportError(describeErrno("cannot create a spool file in " +
-                                      TemporaryFileManager::temporaryDirectory(),
-                                  errno));
+        reportError(describeErrno(
+            "cannot create a spool file in " + TemporaryFileManager::temporaryDirectory(), errno));
         return 1;
     }
     GestaltWrapper::getSystemVersion(&versionNumber);
@@ -86,14 +85,14 @@ void setJobAndUserNameIfNotSet(const char* title, const char* user) {
 
 void setPrintableData(const char* path) {
     int fd = path ? ::open(path, O_RDONLY | O_CLOEXEC) : -1;
-    glPrintableData = fd >= 0 ? std::make_shared<FileHandle>(fd, true, path)
-                              : FileHandle::standardInput();
+    glPrintableData =
+        fd >= 0 ? std::make_shared<FileHandle>(fd, true, path) : FileHandle::standardInput();
 }
 
 void setToPrinter(const char* path) {
     int fd = path ? ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666) : -1;
-    glToPrinter = fd >= 0 ? std::make_shared<FileHandle>(fd, true, path)
-                          : FileHandle::standardOutput();
+    glToPrinter =
+        fd >= 0 ? std::make_shared<FileHandle>(fd, true, path) : FileHandle::standardOutput();
 }
 
 int32_t pageCountFromTail(std::string_view window) {

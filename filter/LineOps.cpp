@@ -11,7 +11,8 @@ bool hasPrefix(std::string_view line, const char* prefix) {
 int32_t firstDecimalNumber(std::string_view line) {
     auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
     std::size_t i = 0;
-    while (i < line.size() && !isDigit(line[i])) ++i;
+    while (i < line.size() && !isDigit(line[i]))
+        ++i;
     if (i == line.size()) return kNoNumber;
     bool negative = i > 0 && line[i - 1] == '-';
     int64_t value = 0;

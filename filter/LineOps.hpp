@@ -9,7 +9,9 @@
 using Line = std::string;
 
 // The line as a zero-terminated C string.
-inline const char* cstring(const Line& line) { return line.c_str(); }
+inline const char* cstring(const Line& line) {
+    return line.c_str();
+}
 
 // True when the line's first bytes are `prefix`; false for no prefix or one
 // longer than the line (zero byte included).

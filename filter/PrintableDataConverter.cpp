@@ -1,6 +1,8 @@
 #include "PrintableDataConverter.hpp"
 
-PrintableDataConverter::PrintableDataConverter() { writeBuffer.reserve(2 * kFlushThreshold); }
+PrintableDataConverter::PrintableDataConverter() {
+    writeBuffer.reserve(2 * kFlushThreshold);
+}
 
 PrintableDataConverter::PrintableDataConverter(std::shared_ptr<FileHandle> printable,
                                                std::shared_ptr<FileHandle> dest)

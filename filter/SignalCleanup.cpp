@@ -29,8 +29,10 @@ void installSignalHandlers() {
     struct sigaction action {};
     action.sa_handler = removeSpoolAndExit;
     sigemptyset(&action.sa_mask);
-    for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&action.sa_mask, sig);
-    for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigaction(sig, &action, nullptr);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+        sigaddset(&action.sa_mask, sig);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(sig, &action, nullptr);
     ::signal(SIGPIPE, SIG_IGN);
 }
 

@@ -6,15 +6,33 @@ namespace {
 
 // In the order the dictionary is built.
 constexpr std::array kRecordedKeys = {
-    key::watermarkState,   key::watermarkCustomText,  key::coverModeValue,
-    key::coverModeButtonState, key::transparencyInterleaving, key::pageInsertState,
-    key::pageInsertValue,  key::pageInsertNums,       key::managementCode,
-    key::jobNameLength,    key::jobName,              key::accessCode,
-    key::boxNumber,        key::boxNumberLength,      key::boxPassword,
-    key::boxPasswordLength, key::zrCollate,           key::jobOwner,
-    key::duplexing,        key::numberUp,             key::layoutRows,
-    key::layoutColumns,    key::inputSlot,            key::unspecified,
-    key::orientation,      key::pageBorder,           key::sides,
+    key::watermarkState,
+    key::watermarkCustomText,
+    key::coverModeValue,
+    key::coverModeButtonState,
+    key::transparencyInterleaving,
+    key::pageInsertState,
+    key::pageInsertValue,
+    key::pageInsertNums,
+    key::managementCode,
+    key::jobNameLength,
+    key::jobName,
+    key::accessCode,
+    key::boxNumber,
+    key::boxNumberLength,
+    key::boxPassword,
+    key::boxPasswordLength,
+    key::zrCollate,
+    key::jobOwner,
+    key::duplexing,
+    key::numberUp,
+    key::layoutRows,
+    key::layoutColumns,
+    key::inputSlot,
+    key::unspecified,
+    key::orientation,
+    key::pageBorder,
+    key::sides,
     key::duplex,
 };
 
@@ -26,7 +44,8 @@ PrintTicketDictionary* printTicketVariables = nullptr;
 std::map<std::string, int, std::less<>>* optionNames = nullptr;
 
 PrintTicketDictionary::PrintTicketDictionary() {
-    for (const char* k : kRecordedKeys) values_.emplace(k, std::string());
+    for (const char* k : kRecordedKeys)
+        values_.emplace(k, std::string());
 }
 
 bool PrintTicketDictionary::hasKey(std::string_view k) const {
@@ -47,9 +66,9 @@ void BuildAllDictionaries() {
     DestroyAllDictionaries();
     printTicketVariables = new PrintTicketDictionary();
     optionNames = new std::map<std::string, int, std::less<>>{
-        {"PrnDef", 0},     {"On", 1},           {"None", 2},
-        {"QuickCopy", 3},  {"ProofHold", 4},    {"JobStorage", 5},
-        {"PrivatePrint", 6}, {"CustomBox", 7},  {"Default", 8},
+        {"PrnDef", 0},       {"On", 1},        {"None", 2},
+        {"QuickCopy", 3},    {"ProofHold", 4}, {"JobStorage", 5},
+        {"PrivatePrint", 6}, {"CustomBox", 7}, {"Default", 8},
     };
 }
 

@@ -1,3 +1,5 @@
 #include "FilterEntry.hpp"
 
-int main(int argc, char** argv) { return orvfilterMain(argc, argv); }
+int main(int argc, char** argv) {
+    return orvfilterMain(argc, argv);
+}

@@ -3,9 +3,9 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <gtest/gtest.h>
 #include <thread>
 #include <unistd.h>
 
@@ -106,7 +106,8 @@ TEST(FilterEntry, ClosedBackEndFailsTheJob) {
         dup2(toFilter[0], 0);
         dup2(fromFilter[1], 1);
         dup2(errPipe[1], 2);
-        for (int fd : {toFilter[0], toFilter[1], fromFilter[0], fromFilter[1], errPipe[0], errPipe[1]})
+        for (int fd :
+             {toFilter[0], toFilter[1], fromFilter[0], fromFilter[1], errPipe[0], errPipe[1]})
             close(fd);
         setenv("TMPDIR", tmp.path().c_str(), 1);
         execl(ORVFILTER_PATH, ORVFILTER_PATH, "1", "u", "t", "1", "", nullptr);
@@ -122,7 +123,8 @@ TEST(FilterEntry, ClosedBackEndFailsTheJob) {
     close(toFilter[1]);
     std::string err;
     char buf[512];
-    for (ssize_t n; (n = read(errPipe[0], buf, sizeof buf)) > 0;) err.append(buf, n);
+    for (ssize_t n; (n = read(errPipe[0], buf, sizeof buf)) > 0;)
+        err.append(buf, n);
     close(errPipe[0]);
     int status = 0;
     waitpid(pid, &status, 0);
@@ -180,7 +182,8 @@ TEST(FilterEntry, PageCountFromTail) {
         {"no marker here", 0},
         {"%%Pages: 3\r\n%%EOF", 3},
     };
-    for (const auto& c : cases) EXPECT_EQ(pageCountFromTail(c.window), c.count) << c.window;
+    for (const auto& c : cases)
+        EXPECT_EQ(pageCountFromTail(c.window), c.count) << c.window;
 }
 
 // Spools `job` through dumpRawPrintableIntoTempFile and returns totalPageNum.
@@ -200,8 +203,8 @@ int32_t spoolAndCount(const std::string& job) {
 TEST(FilterEntry, SpoolingCopiesTheJobAndReadsItsTail) {
     std::string body(5000, 'b');
     EXPECT_EQ(spoolAndCount(body + "\n%%Trailer\n%%Pages: 12\n%%EOF\n"), 12);
-    EXPECT_EQ(spoolAndCount("%%Pages: 4\n"), 4);                                   // short job
-    EXPECT_EQ(spoolAndCount("%%Pages: 4\n" + std::string(300, 'x') + "\n"), 0);    // too early
+    EXPECT_EQ(spoolAndCount("%%Pages: 4\n"), 4);                                // short job
+    EXPECT_EQ(spoolAndCount("%%Pages: 4\n" + std::string(300, 'x') + "\n"), 0); // too early
     EXPECT_EQ(spoolAndCount(""), 0);
 }
 

@@ -13,7 +13,8 @@ std::vector<std::string> readLines(const std::string& bytes) {
     auto handle = std::make_shared<FileHandle>(open(tmp.file("in").c_str(), O_RDONLY), true, "in");
     FileParser parser(handle);
     std::vector<std::string> lines;
-    while (const Line* line = parser.nextLine()) lines.push_back(*line);
+    while (const Line* line = parser.nextLine())
+        lines.push_back(*line);
     EXPECT_EQ(parser.currentLine(), nullptr);
     EXPECT_EQ(parser.nextLine(), nullptr);
     return lines;
@@ -33,7 +34,8 @@ TEST(FileParser, SplitsAtEveryKindOfLineEnd) {
         {std::string(4094, 'a') + "\r\nz", {std::string(4094, 'a') + "\r\n\0"s, "z\0"s}},
         {std::string(4096, 'a') + "\n", {std::string(4096, 'a') + "\n\0"s, "\0"s}},
     };
-    for (const auto& c : cases) EXPECT_EQ(readLines(c.input), c.lines) << c.input.size();
+    for (const auto& c : cases)
+        EXPECT_EQ(readLines(c.input), c.lines) << c.input.size();
 }
 
 TEST(FileParser, LongLineWithoutTerminatorIsOneLine) {
@@ -69,7 +71,8 @@ TEST(LineOps, FirstDecimalNumber) {
         {"/Pages 2147483647\n\0"s, 2147483647},
         {"12", kNoNumber}, // digits up to the end of the bytes
     };
-    for (const auto& c : cases) EXPECT_EQ(firstDecimalNumber(c.line), c.value) << c.line;
+    for (const auto& c : cases)
+        EXPECT_EQ(firstDecimalNumber(c.line), c.value) << c.line;
 }
 
 } // namespace

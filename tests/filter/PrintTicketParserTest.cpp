@@ -26,7 +26,8 @@ TEST(PrintTicketParser, RecordsFirstValueOfKnownKeys) {
         {"JobNameValue=caf\xe9 AccessCodeValue=7391", "AccessCodeValue", "7391"},
         {"JobNameValue=caf\xe9 AccessCodeValue=7391", "JobNameValue", "caf\xe9"},
         {"BoxPasswordValue=a\\\\b", "BoxPasswordValue", "a\\\\b"},
-        {"com.apple.print.PrintSettings.PMDuplexing..n.=2", "com.apple.print.PrintSettings.PMDuplexing..n.", "2"},
+        {"com.apple.print.PrintSettings.PMDuplexing..n.=2",
+         "com.apple.print.PrintSettings.PMDuplexing..n.", "2"},
         {"sides=two-sided-long-edge Duplex=DuplexTumble", "sides", "two-sided-long-edge"},
         {"JobNameValue=trailing\\", "JobNameValue", "trailing\\"},
     };

@@ -26,14 +26,18 @@ ProgramResult runProgram(const ProgramRun& run) {
         auto eq = entry.find('=');
         env[entry.substr(0, eq)] = eq == std::string::npos ? "" : entry.substr(eq + 1);
     }
-    for (const auto& [k, v] : run.environment) env[k] = v;
+    for (const auto& [k, v] : run.environment)
+        env[k] = v;
     std::vector<std::string> envStrings;
-    for (const auto& [k, v] : env) envStrings.push_back(k + "=" + v);
+    for (const auto& [k, v] : env)
+        envStrings.push_back(k + "=" + v);
     std::vector<char*> envp, argv;
-    for (auto& s : envStrings) envp.push_back(s.data());
+    for (auto& s : envStrings)
+        envp.push_back(s.data());
     envp.push_back(nullptr);
     std::vector<std::string> args = run.arguments;
-    for (auto& a : args) argv.push_back(a.data());
+    for (auto& a : args)
+        argv.push_back(a.data());
     argv.push_back(nullptr);
 
     pid_t pid = fork();

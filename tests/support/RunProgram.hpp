@@ -17,7 +17,7 @@ struct ProgramRun {
     std::vector<std::string> arguments; // argv[0] included
     std::string input;
     std::map<std::string, std::string> environment; // added to (or replacing) ours
-    std::string stdoutPath;                          // when set, stdout goes to this file
+    std::string stdoutPath;                         // when set, stdout goes to this file
 };
 
 ProgramResult runProgram(const ProgramRun& run);
