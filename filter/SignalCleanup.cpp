@@ -46,3 +46,15 @@ void rememberFileToRemoveOnSignal(const std::string& path) {
 void forgetFileToRemoveOnSignal(const std::string& path) {
     if (gSpoolPathSet && path == gSpoolPath) gSpoolPathSet = 0;
 }
+
+TerminationSignalsBlocked::TerminationSignalsBlocked() {
+    sigset_t block;
+    sigemptyset(&block);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+        sigaddset(&block, sig);
+    sigprocmask(SIG_BLOCK, &block, &previous_);
+}
+
+TerminationSignalsBlocked::~TerminationSignalsBlocked() {
+    sigprocmask(SIG_SETMASK, &previous_, nullptr);
+}

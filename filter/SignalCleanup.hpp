@@ -1,5 +1,6 @@
 #pragma once
 
+#include <csignal>
 #include <string>
 
 // CUPS cancels a job with SIGTERM. These handlers remove the spool file and
@@ -8,3 +9,16 @@
 void installSignalHandlers();
 void rememberFileToRemoveOnSignal(const std::string& path);
 void forgetFileToRemoveOnSignal(const std::string& path);
+
+// Holds SIGTERM, SIGINT and SIGHUP back while a spool file is created and
+// remembered, so a cancel in between cannot leave the file behind.
+class TerminationSignalsBlocked {
+  public:
+    TerminationSignalsBlocked();
+    ~TerminationSignalsBlocked();
+    TerminationSignalsBlocked(const TerminationSignalsBlocked&) = delete;
+    TerminationSignalsBlocked& operator=(const TerminationSignalsBlocked&) = delete;
+
+  private:
+    sigset_t previous_;
+};

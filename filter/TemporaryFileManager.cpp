@@ -18,6 +18,7 @@ std::shared_ptr<FileHandle> TemporaryFileManager::newTemporaryFile() {
     std::string path = temporaryDirectory() + kSpoolFileTemplate;
     std::vector<char> name(path.begin(), path.end());
     name.push_back('\0');
+    TerminationSignalsBlocked untilRemembered;
     int fd = ::mkstemp(name.data()); // O_EXCL, mode 0600
     if (fd < 0) return nullptr;
     path.assign(name.data());
@@ -31,6 +32,7 @@ TemporaryFileManager::~TemporaryFileManager() {
     while (!fileList_.empty()) {
         auto& entry = fileList_.back();
         entry.two.reset();
+        TerminationSignalsBlocked untilForgotten;
         if (!entry.one.empty()) ::unlink(entry.one.c_str());
         forgetFileToRemoveOnSignal(entry.one);
         fileList_.pop_back();
