@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+using namespace orv;
+
 namespace {
 
 std::vector<std::string> splitParts(std::string_view input) {
