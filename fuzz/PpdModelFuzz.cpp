@@ -3,14 +3,18 @@
 #include "PPDInfo.hpp"
 
 #include <cstdint>
-#include <cstdio>
 #include <cups/ppd.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::FILE* text = fmemopen(const_cast<uint8_t*>(data), size, "r");
-    if (!text) return 0;
-    ppd_file_t* ppd = ppdOpen(text);
-    std::fclose(text);
+    // libcups reads a PPD from a descriptor; a memory file gives it one.
+    static const int fd = memfd_create("fuzz.ppd", 0);
+    if (fd < 0 || ftruncate(fd, 0) != 0 || lseek(fd, 0, SEEK_SET) != 0) return 0;
+    if (size > 0 && write(fd, data, size) != static_cast<ssize_t>(size)) return 0;
+    lseek(fd, 0, SEEK_SET);
+    // libcups closes the descriptor it is given; it gets a copy.
+    ppd_file_t* ppd = ppdOpenFd(dup(fd));
     if (!ppd) return 0;
     ppdMarkDefaults(ppd);
 
