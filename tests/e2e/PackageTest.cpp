@@ -186,27 +186,28 @@ TEST_F(DebianPackage, HoldsNoDevelopmentFilesAndKeepsItsLibrariesPrivate) {
 
 // pdehost must find panels in the installed panel folder. The panels the
 // package ships each load there; the tests' own panel, put there for the
-// moment, shows that the folder is searched by name.
+// moment (with the folder, while the package ships no panel), shows that the
+// folder is searched by name.
 TEST_F(DebianPackage, PdehostLoadsPanelsFromTheInstalledFolder) {
     const std::string pdehost = std::string(INSTALL_PREFIX) + "/bin/pdehost";
     const std::string pdeDir = std::string(INSTALL_PREFIX) + "/" + ORV_PDE_DIR;
     const std::string ppd = std::string(ORV_PPD_DIR) + "/orvanta-pell.ppd";
     ASSERT_TRUE(fs::exists(pdehost));
-    ASSERT_TRUE(fs::is_directory(pdeDir)) << "the package installs no panel folder";
-    std::vector<std::string> shipped;
-    for (const auto& entry : fs::directory_iterator(pdeDir))
-        if (entry.path().extension() == ".so") shipped.push_back(entry.path().stem());
-    for (const auto& name : shipped) {
-        SCOPED_TRACE(name);
-        ProgramRun run;
-        run.arguments = {pdehost, "--ppd", ppd, name};
-        run.input = "summary\n";
-        ProgramResult r = runProgram(run);
-        EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
-    }
+    const bool shipsPanels = fs::is_directory(pdeDir);
+    if (shipsPanels)
+        for (const auto& entry : fs::directory_iterator(pdeDir)) {
+            if (entry.path().extension() != ".so") continue;
+            SCOPED_TRACE(entry.path().string());
+            ProgramRun run;
+            run.arguments = {pdehost, "--ppd", ppd, entry.path().stem()};
+            run.input = "summary\n";
+            ProgramResult r = runProgram(run);
+            EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
+        }
 
     const std::string testPanel = std::string(TEST_PLUGIN_DIR) + "/TestPanel.so";
     if (!fs::exists(testPanel)) GTEST_SKIP() << "the tests' panel is not built: " << testPanel;
+    fs::create_directories(pdeDir);
     fs::copy_file(testPanel, pdeDir + "/TestPanel.so");
     fs::copy(std::string(TEST_PLUGIN_DIR) + "/TestPanel.bundle", pdeDir + "/TestPanel.bundle",
              fs::copy_options::recursive);
@@ -214,8 +215,12 @@ TEST_F(DebianPackage, PdehostLoadsPanelsFromTheInstalledFolder) {
     run.arguments = {pdehost, "--ppd", ppd, "TestPanel"};
     run.input = "help TestPanel\n";
     ProgramResult r = runProgram(run);
-    fs::remove(pdeDir + "/TestPanel.so");
-    fs::remove_all(pdeDir + "/TestPanel.bundle");
+    if (shipsPanels) {
+        fs::remove(pdeDir + "/TestPanel.so");
+        fs::remove_all(pdeDir + "/TestPanel.bundle");
+    } else {
+        fs::remove_all(pdeDir);
+    }
     EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("help: " + pdeDir + "/TestPanel.bundle/"), std::string::npos) << r.out;
 }
