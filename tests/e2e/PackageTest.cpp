@@ -57,8 +57,9 @@ bool packageInstalled() {
            r.out.find("not-installed") == std::string::npos;
 }
 
-ProgramResult purgePackage() {
-    return runAs({"apt-get", "-o", "DPkg::Lock::Timeout=600", "purge", "-y", "-q", kPackage},
+// "remove" as the README says, "purge" to clean up after a failure.
+ProgramResult removePackage(const std::string& how = "purge") {
+    return runAs({"apt-get", "-o", "DPkg::Lock::Timeout=600", how, "-y", "-q", kPackage},
                  {{"DEBIAN_FRONTEND", "noninteractive"}});
 }
 
@@ -101,7 +102,7 @@ class DebianPackage : public ::testing::Test {
             return;
         }
 
-        if (packageInstalled()) purgePackage(); // left over from an interrupted run
+        if (packageInstalled()) removePackage(); // left over from an interrupted run
         ProgramResult installed = runAs({"apt-get", "-o", "DPkg::Lock::Timeout=600", "install",
                                          "-y", "-q", "--no-install-recommends", deb},
                                         {{"DEBIAN_FRONTEND", "noninteractive"}});
@@ -116,7 +117,7 @@ class DebianPackage : public ::testing::Test {
     static void TearDownTestSuite() {
         delete cupsd;
         cupsd = nullptr;
-        if (!deb.empty() && packageInstalled()) purgePackage();
+        if (!deb.empty() && packageInstalled()) removePackage();
         delete scratch;
         scratch = nullptr;
     }
@@ -322,9 +323,12 @@ TEST_F(DebianPackage, RemovingItLeavesNothingBehind) {
     delete cupsd; // stops it
     cupsd = nullptr;
     ASSERT_FALSE(installedPaths.empty());
-    ProgramResult r = purgePackage();
+    ProgramResult r = removePackage("remove");
     EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
     EXPECT_FALSE(packageInstalled());
+    // Nothing for a purge to take: no configuration files stay behind.
+    EXPECT_NE(runAs({"dpkg-query", "-W", kPackage}).exitStatus, 0)
+        << runAs({"dpkg-query", "-W", "-f=${Status}", kPackage}).out;
     // What remains of the package's paths are folders of the system that
     // other packages own too (/usr/share/ppd, /usr/lib/cups/filter, ...).
     for (const auto& path : installedPaths) {
