@@ -51,6 +51,11 @@ ProgramResult runAs(std::vector<std::string> arguments,
     return runProgram(run);
 }
 
+std::string cupsConfig(const std::string& what) {
+    std::string out = runAs({"cups-config", what}).out;
+    return out.substr(0, out.find('\n'));
+}
+
 bool packageInstalled() {
     ProgramResult r = runAs({"dpkg-query", "-W", "-f=${Status}", kPackage});
     return r.exitStatus == 0 && r.out.find("installed") != std::string::npos &&
@@ -67,10 +72,10 @@ class DebianPackage : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         if (!runningAsRoot()) {
-            skipReason = "installing a Debian package needs root";
+            skipReason = "needs root: it installs the Debian package with apt and removes it";
             return;
         }
-        for (const char* p : {"dpkg", "dpkg-deb", "apt-get", "cupsd", "lp", "lpadmin", "lpinfo",
+        for (const char* p : {"dpkg", "apt-get", "cups-config", "cupsd", "lp", "lpadmin", "lpinfo",
                               "lpstat", "cancel", "gs"})
             if (findProgram(p).empty()) {
                 setupError = std::string(p) + " is not installed (scripts/bootstrap installs it)";
@@ -136,8 +141,8 @@ class DebianPackage : public ::testing::Test {
         const std::string privateValues = readmeLine("  JobPrivateValues ");
         if (privateValues.empty()) return "the README shows no JobPrivateValues line";
         CupsdSetup setup;
-        setup.serverBin = "/usr/lib/cups";
-        setup.dataDir = "/usr/share/cups";
+        setup.serverBin = cupsConfig("--serverbin");
+        setup.dataDir = cupsConfig("--datadir");
         setup.policies = "<Policy default>\n  JobPrivateAccess default\n" + privateValues +
                          "\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n"
                          "<Policy stock>\n  JobPrivateAccess default\n  JobPrivateValues "
@@ -331,11 +336,16 @@ TEST_F(DebianPackage, RemovingItLeavesNothingBehind) {
         << runAs({"dpkg-query", "-W", "-f=${Status}", kPackage}).out;
     // What remains of the package's paths are folders of the system that
     // other packages own too (/usr/share/ppd, /usr/lib/cups/filter, ...).
-    for (const auto& path : installedPaths) {
-        if (!fs::exists(path) || path == "/.") continue;
-        EXPECT_TRUE(fs::is_directory(path)) << path << " is left";
-        EXPECT_EQ(runAs({"dpkg", "-S", path}).exitStatus, 0) << path << " is left, owned by none";
-    }
+    std::vector<std::string> left = {"dpkg", "-S"};
+    for (const auto& path : installedPaths)
+        if (path != "/." && fs::exists(path)) {
+            EXPECT_TRUE(fs::is_directory(path)) << path << " is left";
+            left.push_back(path);
+        }
+    const std::string owners = runAs(left).out + "\n";
+    for (std::size_t i = 2; i < left.size(); ++i)
+        EXPECT_NE(owners.find(": " + left[i] + "\n"), std::string::npos)
+            << left[i] << " is left, owned by no package";
     for (const std::string dir :
          {std::string(ORV_PPD_DIR), std::string(INSTALL_PREFIX) + "/" + ORV_PRIVATE_LIBDIR,
           std::string(INSTALL_PREFIX) + "/share/doc/" + kPackage})
