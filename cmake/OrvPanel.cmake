@@ -20,14 +20,15 @@ function(orv_add_panel name)
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_LIBRARY_OUTPUT_DIRECTORY}
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON
-    INSTALL_RPATH "$ORIGIN/../..")
+    INSTALL_RPATH "$ORIGIN/..")
   if(EXISTS ${ARG_BUNDLE})
     add_custom_command(TARGET ${name} POST_BUILD
       COMMAND ${CMAKE_COMMAND} -E rm -rf ${CMAKE_LIBRARY_OUTPUT_DIRECTORY}/${name}.bundle
       COMMAND ${CMAKE_COMMAND} -E copy_directory ${ARG_BUNDLE}
               ${CMAKE_LIBRARY_OUTPUT_DIRECTORY}/${name}.bundle
       VERBATIM)
-    install(DIRECTORY ${ARG_BUNDLE}/ DESTINATION ${CMAKE_INSTALL_LIBDIR}/orvanta/pde/${name}.bundle)
+    install(DIRECTORY ${ARG_BUNDLE}/ DESTINATION ${ORV_PDE_DIR}/${name}.bundle)
   endif()
-  install(TARGETS ${name} LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/orvanta/pde)
+  install(TARGETS ${name} LIBRARY DESTINATION ${ORV_PDE_DIR}
+          PERMISSIONS ${ORV_SHARED_OBJECT_PERMISSIONS})
 endfunction()

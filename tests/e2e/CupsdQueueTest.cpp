@@ -6,21 +6,13 @@
 // runs there as user lp, behind the stock filters, with the scheduler's
 // TMPDIR. One scheduler serves the whole suite.
 #include "ChainHarness.hpp"
+#include "PrivateCupsd.hpp"
 
-#include <arpa/inet.h>
+#include <algorithm>
 #include <chrono>
-#include <csignal>
-#include <cups/cups.h>
-#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/prctl.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -29,41 +21,21 @@ namespace {
 
 const std::string kPpdName = "orvanta/orvanta-pell.ppd";
 
-int freeLoopbackPort() {
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    int port = -1;
-    if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-        port = ntohs(a.sin_port);
-    close(s);
-    return port;
-}
+// The scheduler's folders in one scratch directory: a ServerBin with the built
+// filter, and a data directory that is the stock one with our PPD in its
+// model folder, where the driver list finds it under a name without the
+// "lsb/usr/" of an installed PPD (PackageTest runs the installed package).
+struct CupsdFolders {
+    ScratchDirectory scratch;
+    PrivateCupsd cupsd;
 
-struct JobOutcome {
-    int id = 0;
-    ipp_jstate_t state = IPP_JSTATE_PENDING;
-    std::string message; // job-printer-state-message
-    bool finished = false;
-};
-
-// A scheduler of our own. Everything lives in one scratch directory that user
-// lp can traverse, because the filters run as lp.
-class PrivateCupsd {
-  public:
     std::string start() {
-        dir = scratch.path();
+        const std::string dir = scratch.path();
         chmod(dir.c_str(), 0755);
-        for (const char* d :
-             {"etc", "spool/tmp", "cache", "run", "log", "out", "data/model/orvanta"})
-            fs::create_directories(dir + "/" + d);
-        serverBin = makeServerBin(dir);
-        // The scheduler's data directory: the stock one, with our PPD in its
-        // model folder, where the driver list finds it as it finds PPDs
-        // installed under /usr/share/ppd.
+        fs::create_directories(dir + "/data/model/orvanta");
+        CupsdSetup setup;
+        setup.serverBin = makeServerBin(dir).root;
+        setup.dataDir = dir + "/data";
         for (const auto& entry : fs::directory_iterator("/usr/share/cups"))
             if (entry.path().filename() != "model")
                 fs::create_symlink(entry.path(), dir + "/data/" + entry.path().filename().string());
@@ -71,126 +43,8 @@ class PrivateCupsd {
         for (const char* d : {"data", "data/model", "data/model/orvanta"})
             chmod((dir + "/" + d).c_str(), 0755);
         chmod((dir + "/data/model/" + kPpdName).c_str(), 0644);
-
-        port = freeLoopbackPort();
-        if (port < 0) return "no free loopback port";
-        host = "127.0.0.1:" + std::to_string(port);
-        writeFile(dir + "/etc/cups-files.conf",
-                  "ServerRoot " + dir + "/etc\nServerBin " + serverBin.root + "\nDataDir " + dir +
-                      "/data\nRequestRoot " + dir + "/spool\nTempDir " + dir +
-                      "/spool/tmp\nCacheDir " + dir + "/cache\nStateDir " + dir +
-                      "/run\nErrorLog " + dir + "/log/error_log\nAccessLog " + dir +
-                      "/log/access_log\nPageLog " + dir + "/log/page_log\nPrintcap " + dir +
-                      "/run/printcap\nFileDevice Yes\nUser lp\nGroup lp\nSystemGroup root\n");
-        writeFile(dir + "/etc/cupsd.conf",
-                  "LogLevel debug\nListen " + host +
-                      "\nBrowsing No\nWebInterface No\nDefaultShared No\nDefaultAuthType None\n"
-                      "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                      "<Policy default>\n  JobPrivateAccess all\n  JobPrivateValues none\n"
-                      "  SubscriptionPrivateAccess all\n  SubscriptionPrivateValues none\n"
-                      "  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
-
-        pid = fork();
-        if (pid < 0) return "fork failed";
-        if (pid == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGTERM); // never outlive a test run that crashed
-            int log = open((dir + "/log/cupsd.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            int null = open("/dev/null", O_RDONLY);
-            dup2(null, 0);
-            dup2(log, 1);
-            dup2(log, 2);
-            std::string cupsd = findProgram("cupsd");
-            std::string c = dir + "/etc/cupsd.conf", s = dir + "/etc/cups-files.conf";
-            execl(cupsd.c_str(), cupsd.c_str(), "-f", "-c", c.c_str(), "-s", s.c_str(),
-                  (char*)nullptr);
-            _exit(127);
-        }
-        for (auto deadline = std::chrono::steady_clock::now() + 20s;
-             std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(100ms)) {
-            if (waitpid(pid, nullptr, WNOHANG) == pid) {
-                pid = -1;
-                return "cupsd exited at start: " + readFile(dir + "/log/cupsd.out") +
-                       readFile(dir + "/log/error_log");
-            }
-            if (run({"lpstat", "-h", host, "-r"}).out.find("is running") != std::string::npos)
-                return "";
-        }
-        return "cupsd did not answer within 20 s";
+        return cupsd.start(dir, setup);
     }
-
-    void stop() {
-        if (pid <= 0) return;
-        kill(pid, SIGTERM);
-        for (auto deadline = std::chrono::steady_clock::now() + 15s;
-             std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(50ms))
-            if (waitpid(pid, nullptr, WNOHANG) == pid) {
-                pid = -1;
-                return;
-            }
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        pid = -1;
-    }
-
-    ProgramResult run(std::vector<std::string> arguments) const {
-        ProgramRun p;
-        arguments[0] = findProgram(arguments[0]);
-        p.arguments = std::move(arguments);
-        return runProgram(p);
-    }
-
-    // Submits with lp; answers the job id, 0 when lp refused.
-    int submit(const std::string& queue, const std::string& file, const std::string& title,
-               const std::vector<std::string>& options) const {
-        std::vector<std::string> args = {"lp", "-h", host, "-d", queue, "-t", title};
-        for (const auto& o : options) {
-            args.push_back("-o");
-            args.push_back(o);
-        }
-        args.push_back(file);
-        ProgramResult r = run(args);
-        auto at = r.out.find("request id is " + queue + "-");
-        if (at == std::string::npos) return 0;
-        return std::atoi(r.out.c_str() + at + 15 + queue.size());
-    }
-
-    // Waits until the job has ended (completed, stopped, cancelled or aborted).
-    JobOutcome waitFor(const std::string& queue, int id, std::chrono::seconds timeout = 60s) const {
-        JobOutcome outcome;
-        outcome.id = id;
-        http_t* http = httpConnect2("127.0.0.1", port, nullptr, AF_INET, HTTP_ENCRYPTION_NEVER, 1,
-                                    5000, nullptr);
-        if (!http) return outcome;
-        const std::string uri = "ipp://localhost/printers/" + queue;
-        for (auto deadline = std::chrono::steady_clock::now() + timeout;
-             std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(50ms)) {
-            ipp_t* request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
-            ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                         uri.c_str());
-            ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", id);
-            ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-                         "root");
-            ipp_t* response = cupsDoRequest(http, request, "/");
-            if (ipp_attribute_t* s = ippFindAttribute(response, "job-state", IPP_TAG_ENUM))
-                outcome.state = static_cast<ipp_jstate_t>(ippGetInteger(s, 0));
-            if (ipp_attribute_t* m =
-                    ippFindAttribute(response, "job-printer-state-message", IPP_TAG_TEXT))
-                outcome.message = ippGetString(m, 0, nullptr);
-            ippDelete(response);
-            if (outcome.state >= IPP_JSTATE_STOPPED) {
-                outcome.finished = true;
-                break;
-            }
-        }
-        httpClose(http);
-        return outcome;
-    }
-
-    ScratchDirectory scratch;
-    ServerBin serverBin;
-    std::string dir, host;
-    int port = -1;
-    pid_t pid = -1;
 };
 
 class CupsdQueue : public ::testing::Test {
@@ -199,8 +53,9 @@ class CupsdQueue : public ::testing::Test {
         unavailable =
             chainUnavailableReason({"cupsd", "lp", "lpadmin", "lpstat", "lpinfo", "cancel", "gs"});
         if (!unavailable.empty()) return;
-        cupsd = new PrivateCupsd;
-        unavailable = cupsd->start();
+        folders = new CupsdFolders;
+        cupsd = &folders->cupsd;
+        unavailable = folders->start();
         if (!unavailable.empty()) return;
         for (const char* queue : {"pell", "pell-failing"}) {
             ProgramResult r =
@@ -214,7 +69,8 @@ class CupsdQueue : public ::testing::Test {
             cupsd->run({"cancel", "-h", cupsd->host, "-a"});
             cupsd->stop();
         }
-        delete cupsd;
+        delete folders;
+        folders = nullptr;
         cupsd = nullptr;
     }
     void SetUp() override {
@@ -229,23 +85,8 @@ class CupsdQueue : public ::testing::Test {
         JobOutcome outcome = cupsd->waitFor("pell", id);
         EXPECT_TRUE(outcome.finished) << "job " << id << " did not end within the timeout";
         EXPECT_EQ(outcome.state, IPP_JSTATE_COMPLETED) << outcome.message << "\n"
-                                                       << errorLogFor(id);
+                                                       << cupsd->errorLogFor(id);
         return readFile(cupsd->dir + "/out/pell.prn");
-    }
-
-    std::string errorLogFor(int id) const {
-        std::string log = readFile(cupsd->dir + "/log/error_log"), mine;
-        const std::string tag = "[Job " + std::to_string(id) + "]";
-        std::size_t start = 0;
-        while (start < log.size()) {
-            std::size_t end = log.find('\n', start);
-            if (end == std::string::npos) end = log.size();
-            std::string line = log.substr(start, end - start);
-            if (line.find(tag) != std::string::npos && line.rfind("E ", 0) == 0)
-                mine += line + "\n";
-            start = end + 1;
-        }
-        return mine;
     }
 
     void expectPrintable(const std::string& job, std::size_t pages) {
@@ -256,6 +97,7 @@ class CupsdQueue : public ::testing::Test {
         EXPECT_EQ(gs.pages.size(), pages) << gs.messages;
     }
 
+    static inline CupsdFolders* folders = nullptr;
     static inline PrivateCupsd* cupsd = nullptr;
     static inline std::string unavailable;
 };
@@ -350,7 +192,7 @@ TEST_F(CupsdQueue, AFailingFilterFailsTheJobWithItsReason) {
     EXPECT_TRUE(outcome.finished) << "job " << id << " did not end within the timeout";
     EXPECT_NE(outcome.state, IPP_JSTATE_COMPLETED);
     EXPECT_FALSE(outcome.message.empty());
-    std::string log = errorLogFor(id);
+    std::string log = cupsd->errorLogFor(id);
     EXPECT_NE(log.find(outcome.message), std::string::npos)
         << "message: " << outcome.message << "\nlog:\n"
         << log;

@@ -1,10 +1,14 @@
-// `cmake --install` lays the driver out as CUPS expects it; the installed tree
-// is then checked by cupstestppd with its filter check included.
+// `cmake --install` lays the driver out as CUPS expects it, with the support
+// libraries private to it; the installed tree is then checked by cupstestppd
+// with its filter check included.
 #include "ChainHarness.hpp"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -38,6 +42,20 @@ TEST(Install, PutsTheFilterAndThePpdWhereCupsLooks) {
     struct stat ppdStat {};
     ASSERT_EQ(stat(ppd.c_str(), &ppdStat), 0) << r.out;
     EXPECT_EQ(ppdStat.st_mode & 0777, 0644u);
+
+    // Shared objects only in the private folder, as files, never executable;
+    // no links (no development links in particular).
+    const fs::path privateDir = root.path() + INSTALL_PREFIX "/" ORV_PRIVATE_LIBDIR;
+    EXPECT_TRUE(fs::exists(privateDir / "liborvplatform.so"));
+    EXPECT_TRUE(fs::exists(privateDir / "liborvpanelcommon.so"));
+    for (const auto& entry : fs::recursive_directory_iterator(root.path())) {
+        const std::string path = entry.path().string();
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(entry.is_symlink());
+        if (entry.path().extension() != ".so") continue;
+        EXPECT_EQ(path.rfind(privateDir.string() + "/", 0), 0u);
+        EXPECT_EQ(entry.status().permissions() & fs::perms::others_exec, fs::perms::none);
+    }
 
     if (findProgram("cupstestppd").empty()) return;
     ProgramRun test;
