@@ -46,7 +46,7 @@ const MediaCase kMediaCases[] = {
      {"3", "2", "2", "2"},
      {"3", "2"}},
     {"PrintedFrontAndBackCovers",
-     {"OxCoverModeValue=5", "OxCovermodeRadioButtonState=2", kCover},
+     {"OxCoverModeValue=9", "OxCovermodeRadioButtonState=2", kCover},
      {"3", "2", "2", "3"},
      {"3", "3"}},
     // Page 3 is on the second sheet at two pages per sheet.

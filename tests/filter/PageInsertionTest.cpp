@@ -84,9 +84,10 @@ const InsertCase kInsertCases[] = {
       {4, "\nshowpage\nsetpagedevice\nrestore\nsave\ncurrentpagedevice\n" + P + "\n"},
       {5, "showpage\nsetpagedevice\nrestore\nsave\ncurrentpagedevice\n" + P + "\n"},
       {7, "\nsetpagedevice\nrestore\n"}}},
-    {"JobSideNupListTwoIsPageThree",
+    // The user lists document pages: page 4 is on the sheet side that begins with page 3.
+    {"JobSideNupPageFourOnTheSideOfPageThree",
      0,
-     "2,",
+     "4,",
      false,
      [](EngineSettings& s, TestJob&) {
          s.nup = 2;
