@@ -161,10 +161,8 @@ void finishAtEndOfSetup(PrintableDataConverter& c) {
             wrap(media, kFinalPage);
         }
         c.queueToWriteString(withSystemSetPageDevice(media));
-        const bool twoSheets =
-            pages == 2 || (jobSide && pages / static_cast<uint32_t>(c.nup) == 2);
-        const bool oneSheet =
-            pages == 1 || (jobSide && pages / static_cast<uint32_t>(c.nup) == 1);
+        const bool twoSheets = pages == 2 || (jobSide && pages / static_cast<uint32_t>(c.nup) == 2);
+        const bool oneSheet = pages == 1 || (jobSide && pages / static_cast<uint32_t>(c.nup) == 1);
         if ((twoSheets && has(code, kBackOutside) && has(code, kBackInside)) ||
             (oneSheet && backPrinted)) {
             c.queueToWriteString(withSystemSetPageDevice(back));

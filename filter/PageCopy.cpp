@@ -304,8 +304,8 @@ class PageWalker {
         }
         release();
         for (int64_t left = streamLength_; left > 0;) {
-            std::string_view bytes = in_.take(static_cast<std::size_t>(std::min<int64_t>(
-                left, static_cast<int64_t>(kReadBlock))));
+            std::string_view bytes = in_.take(static_cast<std::size_t>(
+                std::min<int64_t>(left, static_cast<int64_t>(kReadBlock))));
             if (bytes.empty()) {
                 failure = "a stream shorter than its length";
                 return;
@@ -330,8 +330,7 @@ class PageWalker {
 
 } // namespace
 
-PageCopy::PageCopy(FileHandle& file, int64_t from, int64_t to)
-    : file_(file), from_(from), to_(to) {
+PageCopy::PageCopy(FileHandle& file, int64_t from, int64_t to) : file_(file), from_(from), to_(to) {
     PageWalker scan(file_, from_, to_, nullptr, nullptr);
     scan.run();
     defined_ = std::move(scan.defined);

@@ -95,7 +95,8 @@ void PublishingEngine::pageInsertionStep() {
         const bool wasOpen = insertOpen_;
         const std::size_t made = insertions_.size();
         insertAtPage(*p);
-        if (insertions_.size() != made) recordInsertedSheet(streamPosition(*p), insertOpen_ || pairSwitch_);
+        if (insertions_.size() != made)
+            recordInsertedSheet(streamPosition(*p), insertOpen_ || pairSwitch_);
         if (nextInsertPage_ == before && insertOpen_ == wasOpen) return; // no progress
         from = *p;
     }

@@ -112,9 +112,10 @@ void PublishingEngine::run(std::string_view rest) {
     // (the first byte of `rest`) lies just behind the reader's last line.
     if (const int64_t at = file ? file->position() : -1; at >= 0)
         fileBase_ = at - static_cast<int64_t>(rest.size());
-    if (const Line* line = converter_.printableData ? converter_.printableData->currentLine()
-                                                    : nullptr)
-        pageStart_ = line->empty() ? 0 : -static_cast<int64_t>(line->size() - (line->back() == '\0'));
+    if (const Line* line =
+            converter_.printableData ? converter_.printableData->currentLine() : nullptr)
+        pageStart_ =
+            line->empty() ? 0 : -static_cast<int64_t>(line->size() - (line->back() == '\0'));
     start();
     stream_->next(window_);
     stream_->next(next_);

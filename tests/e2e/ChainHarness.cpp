@@ -138,8 +138,8 @@ SheetProbe probeSheets(const std::string& printerReadyJob) {
                      "/MediaPosition 2 copy known { get } { pop pop null } ifelse == } if 2 ne } "
                      ">> setpagedevice\n");
     ProgramRun gs;
-    gs.arguments = {findProgram("gs"), "-q",   "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=nullpage",
-                    probe,             printerReadyJob};
+    gs.arguments = {findProgram("gs"),   "-q",  "-dSAFER",      "-dBATCH", "-dNOPAUSE",
+                    "-sDEVICE=nullpage", probe, printerReadyJob};
     ProgramResult r = runProgram(gs);
     SheetProbe sheets;
     sheets.exitStatus = r.exitStatus;

@@ -174,8 +174,15 @@ std::string textJob(const ScratchDirectory& scratch) {
 // PostScript that Ghostscript made from a PDF, printed as PostScript.
 std::string ghostscriptPostScriptJob(const ScratchDirectory& scratch) {
     ProgramRun gs;
-    gs.arguments = {findProgram("gs"), "-q",   "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=ps2write",
-                    "-o",              scratch.file("made.ps"), samplePdf()};
+    gs.arguments = {findProgram("gs"),
+                    "-q",
+                    "-dSAFER",
+                    "-dBATCH",
+                    "-dNOPAUSE",
+                    "-sDEVICE=ps2write",
+                    "-o",
+                    scratch.file("made.ps"),
+                    samplePdf()};
     ProgramResult r = runProgram(gs);
     if (r.exitStatus != 0) return "";
     return scratch.file("made.ps");

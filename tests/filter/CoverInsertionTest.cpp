@@ -150,15 +150,14 @@ TEST(CoverInsertion, ShortPagesInFirstBlockWithInsertionsAndInterleaves) {
                                "\nshowpage\nsetpagedevice\nrestore\n";
     const std::string interleaf = "save\ncurrentpagedevice\n" + EngineSettings::kTimedia +
                                   "showpage\nsetpagedevice\nrestore\n";
-    EXPECT_EQ(
-        runRestOfJob(job.text(), s, tmp),
-        afterFirstLine(job.restOf(job.withInsertions({{2, kCvWrapped},
-                                                      {3, interleaf},
-                                                      {4, interleaf + insert},
-                                                      {5, interleaf},
-                                                      {6, interleaf},
-                                                      {7, interleaf}})),
-                       kFront));
+    EXPECT_EQ(runRestOfJob(job.text(), s, tmp),
+              afterFirstLine(job.restOf(job.withInsertions({{2, kCvWrapped},
+                                                            {3, interleaf},
+                                                            {4, interleaf + insert},
+                                                            {5, interleaf},
+                                                            {6, interleaf},
+                                                            {7, interleaf}})),
+                             kFront));
 }
 
 TEST(CoverInsertion, CoversThenCopyInterleavesRepeatTheirOwnPage) {
