@@ -163,17 +163,22 @@ class PageWalker {
         uint64_t serial;
     };
 
-    void hold(int c) { held_.push_back(static_cast<char>(c)); }
-    void hold(std::string_view bytes) { held_.append(bytes); }
+    // Bytes are counted as read, not as renumbered, so that the scan and the
+    // copy let go of the same bytes at the same points and agree on every object.
+    void hold(int c) {
+        held_.push_back(static_cast<char>(c));
+        ++heldRead_;
+    }
 
     // Writes everything held back; the numbers seen can no longer change.
     void release() {
         numbers_ = 0;
         if (sink_ && !held_.empty()) (*sink_)(held_);
         held_.clear();
+        heldRead_ = 0;
     }
     void releaseIfLarge() {
-        if (numbers_ == 0 ? held_.size() >= kReadBlock : held_.size() >= kMaxHeldBack) release();
+        if (numbers_ == 0 ? heldRead_ >= kReadBlock : heldRead_ >= kMaxHeldBack) release();
     }
 
     std::string regularRest() {
@@ -212,7 +217,7 @@ class PageWalker {
             } else if (c == ')' && --depth == 0) {
                 break;
             }
-            if (held_.size() >= kMaxHeldBack) release();
+            if (heldRead_ >= kMaxHeldBack) release();
         }
     }
 
@@ -220,7 +225,7 @@ class PageWalker {
         for (int c = in_.get(); c >= 0; c = in_.get()) {
             hold(c);
             if (c == last) break;
-            if (held_.size() >= kMaxHeldBack) release();
+            if (heldRead_ >= kMaxHeldBack) release();
         }
     }
 
@@ -232,7 +237,7 @@ class PageWalker {
                 hold(in_.get());
                 break;
             }
-            if (held_.size() >= kMaxHeldBack) release();
+            if (heldRead_ >= kMaxHeldBack) release();
         }
     }
 
@@ -254,7 +259,7 @@ class PageWalker {
             if (numbers_ == 2) numbers[0] = numbers[1];
             numbers[numbers_ == 2 ? 1 : numbers_++] = {value, at, token.size(), serial_};
             if (serial_ == lengthSerial_) streamLength_ = value;
-            if (held_.size() >= kMaxHeldBack) release();
+            if (heldRead_ >= kMaxHeldBack) release();
             return;
         }
         if (numbers_ == 2 && (token == "obj" || token == "R")) object(token == "obj");
@@ -320,6 +325,7 @@ class PageWalker {
     const std::unordered_set<int64_t>* renumber_;
     const Sink* sink_;
     std::string held_;
+    std::size_t heldRead_ = 0;
     Number numbers[2] = {};
     int numbers_ = 0;
     uint64_t serial_ = 0;
