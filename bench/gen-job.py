@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Writes a DSC PostScript job of about SIZE megabytes (10^6 bytes) to PATH.
 
-Usage: gen-job.py PATH SIZE
+Usage: gen-job.py PATH SIZE [one-page]
 
 The job looks like what CUPS hands a printer filter: a header with the page
 count, a prolog, a setup with the feature blocks of the cover, interleaf and
 insert media, and pages of text with varying lines, labelled as pstops
-labels them, then a trailer.
+labels them, then a trailer. With "one-page" nearly all of it is the first
+page (a copy interleave then repeats a page of SIZE megabytes).
 """
 import random
 import sys
@@ -31,11 +32,12 @@ def page_body(rng, number):
 
 def main():
     path, size = sys.argv[1], float(sys.argv[2])
+    one_page = len(sys.argv) > 3 and sys.argv[3] == "one-page"
     target = int(size * 1_000_000)
     rng = random.Random(1816)
     bodies = [page_body(rng, i) for i in range(64)]
     average = sum(len(b) for b in bodies) / len(bodies) + 20
-    pages = max(1, int(target / average))
+    pages = 2 if one_page else max(1, int(target / average))
     header = (
         "%!PS-Adobe-3.0\n"
         "%%Creator: bench/gen-job.py\n"
@@ -61,6 +63,16 @@ def main():
         out.write(header)
         for n in range(1, pages + 1):
             out.write(f"%%Page: {n} {n}\n")
+            if one_page and n == 1:
+                # One page drawn over and over: gsave/grestore keep it valid.
+                written = 0
+                while written < target:
+                    chunk = "gsave\n" + bodies[rng.randrange(64)].replace(
+                        "showpage\n", "").replace("%%", "%") + "grestore\n"
+                    out.write(chunk)
+                    written += len(chunk)
+                out.write("showpage\n")
+                continue
             out.write(bodies[n % len(bodies)])
         out.write(f"%%Trailer\n%%Pages: {pages}\n%%EOF\n")
 

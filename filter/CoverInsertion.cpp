@@ -135,7 +135,8 @@ bool PublishingEngine::frontCoverStep() {
 void PublishingEngine::backCoverStep() {
     int32_t& cm = converter_.covermodeCode;
     const int64_t n = pageCount_;
-    const int64_t sheets = nup_ > 1 ? ceilDiv(n, nup_) : n;
+    // Under job-side N-up N counts pages; otherwise the markers and N count sheets.
+    const int64_t sheets = jobSideNup() ? ceilDiv(n, nup_) : n;
     MarkerTarget target;
     if (sheets > 1 && (cm & 12) == 12)
         target = {secondLastPageMarker_.text, jobSideNup() ? (sheets - 2) * nup_ + 1 : sheets - 1};
@@ -151,7 +152,7 @@ void PublishingEngine::backCoverStep() {
         if ((bodyCount_ - x) % 2 != 0)
             back = wrapText(jobSideNup() ? "\nfinalpage\nshowpage\n%@" : pageEnd() + "%@", back);
     }
-    insert(*p, back, true);
+    insert(*p, back, Insertion::BackCover);
     backPlacedAt_ = streamPosition(*p);
     cm &= ~12;
 }
@@ -165,6 +166,6 @@ void PublishingEngine::blankBackStep() {
         back = jobSideNup() ? wrapText(std::string("\nfinalpage\nshowpage\n%@") + kRestartNup, back)
                             : wrapText(pageEnd() + "%@", back);
     }
-    insert(*p, back, true);
+    insert(*p, back, Insertion::BackCover);
     blankBackPending_ = false;
 }

@@ -1,4 +1,5 @@
 #include "JobSetupPass.hpp"
+#include "PageDevice.hpp"
 
 namespace {
 
@@ -88,8 +89,9 @@ void addCapturePageEnds(PrintableDataConverter& c) {
         wrap(front, pick(c, "%@\nshowpage\n", "\n%@\nESPshowpage\n", "\n%@\nESPshowpage\n",
                          "\n%@\nshowpage\n"));
 
-    // A two-sheet document printed on both covers.
-    const int32_t perSheet = c.nup > 1 ? c.nup : 1;
+    // A two-sheet document printed on both covers. Only under job-side N-up
+    // does the page count count pages; otherwise it counts sheets.
+    const int32_t perSheet = jobSide ? c.nup : 1;
     if (c.jobInfo.originalPageCount / static_cast<uint32_t>(perSheet) == 2 &&
         has(code, kFrontOutside) && has(code, kFrontInside) &&
         has(code, kBackOutside | kBackInside))
@@ -118,12 +120,12 @@ void finishAtEndOfSetup(PrintableDataConverter& c) {
                              "put\nstartnup\n",
                              "\n%@\nESPshowpage\n", "\n%@\nESPshowpage\n", "\n%@\nshowpage\n"));
         wrap(front, kPageDeviceAround);
-        c.queueToWriteString(front);
+        c.queueToWriteString(withSystemSetPageDevice(front));
         if (jobSide) {
             wrap(media, kFinalPage);
             wrap(back, kFinalPage);
         }
-        c.queueToWriteString(media);
+        c.queueToWriteString(withSystemSetPageDevice(media));
     } else if (!backPrinted && c.covermodeButtonState == 2) {
         if (jobSide)
             wrap(back, c.duplexFlag ? "\nfinalpage\n%@\nshowpage\nshowpage\nuserdict/showpage/"
@@ -153,19 +155,17 @@ void finishAtEndOfSetup(PrintableDataConverter& c) {
                              "put\nstartnup\n",
                              "\n%@\nESPshowpage\n", "\n%@\nESPshowpage\n", "\n%@\nshowpage\n"));
         wrap(front, kPageDeviceAround);
-        c.queueToWriteString(front);
+        c.queueToWriteString(withSystemSetPageDevice(front));
         if (jobSide) {
             wrap(back, kFinalPage);
             wrap(media, kFinalPage);
         }
-        c.queueToWriteString(media);
-        const bool twoSheets =
-            pages == 2 || (c.nup > 1 && pages / static_cast<uint32_t>(c.nup) == 2);
-        const bool oneSheet =
-            pages == 1 || (c.nup > 1 && pages / static_cast<uint32_t>(c.nup) == 1);
+        c.queueToWriteString(withSystemSetPageDevice(media));
+        const bool twoSheets = pages == 2 || (jobSide && pages / static_cast<uint32_t>(c.nup) == 2);
+        const bool oneSheet = pages == 1 || (jobSide && pages / static_cast<uint32_t>(c.nup) == 1);
         if ((twoSheets && has(code, kBackOutside) && has(code, kBackInside)) ||
             (oneSheet && backPrinted)) {
-            c.queueToWriteString(back);
+            c.queueToWriteString(withSystemSetPageDevice(back));
             c.backCoverWritten = true;
         }
     } else {

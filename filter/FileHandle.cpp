@@ -33,6 +33,19 @@ std::size_t FileHandle::read(char* buffer, std::size_t size) {
     }
 }
 
+std::size_t FileHandle::readAt(int64_t offset, char* buffer, std::size_t size) {
+    for (;;) {
+        ssize_t got = ::pread(fd_, buffer, size, static_cast<off_t>(offset));
+        if (got >= 0) return static_cast<std::size_t>(got);
+        if (errno != EINTR) throw FilterError(describeErrno("cannot read " + name_, errno));
+    }
+}
+
+int64_t FileHandle::position() const {
+    off_t at = ::lseek(fd_, 0, SEEK_CUR);
+    return at < 0 ? -1 : static_cast<int64_t>(at);
+}
+
 void FileHandle::writeAll(std::string_view bytes) {
     const char* next = bytes.data();
     std::size_t left = bytes.size();

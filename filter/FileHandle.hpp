@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +25,11 @@ class FileHandle {
 
     // Up to `size` bytes; 0 at the end of the file.
     std::size_t read(char* buffer, std::size_t size);
+    // Up to `size` bytes from `offset`, leaving the stream position alone; 0
+    // at the end of the file.
+    std::size_t readAt(int64_t offset, char* buffer, std::size_t size);
+    // The stream position, or -1 when the descriptor cannot seek (a pipe).
+    int64_t position() const;
     void writeAll(std::string_view bytes);
     void writeAll(const char* bytes, std::size_t size) { writeAll(std::string_view(bytes, size)); }
 

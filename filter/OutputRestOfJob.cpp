@@ -1,4 +1,5 @@
 #include "FilterError.hpp"
+#include "PageDevice.hpp"
 #include "PrintableDataConverter.hpp"
 #include "PublishingEngine.hpp"
 
@@ -26,7 +27,7 @@ void PrintableDataConverter::outputRestOfJob() {
     const int64_t pages = jobInfo.originalPageCount;
     const bool frontPrinting = covermodeCode & 3;
     const bool backPrinting = covermodeCode & 12;
-    if (frontPrinting) queueToWriteString(frontCoverStr);
+    if (frontPrinting) queueToWriteString(withSystemSetPageDevice(frontCoverStr));
     if (pages == 1 && backPrinting) {
         // The setup pass has already written the back cover of a one-page job.
         covermodeCode = 0;

@@ -20,7 +20,9 @@ bool isListSeparator(char c) {
 
 // The recorded list ("3,5,9," or with escaped spaces) becomes at most 10
 // page numbers, ascending and without repeats: the list may come from any
-// option list, and each target must lie behind the one before it.
+// option list, and each target must lie behind the one before it. The user
+// lists pages of the document; under N-up a sheet goes in front of the sheet
+// (side) that holds the listed page, so pages of one sheet name the same one.
 void PublishingEngine::parseInsertList() {
     insertList_.clear();
     insertIndex_ = 0;
@@ -39,8 +41,7 @@ void PublishingEngine::parseInsertList() {
         while (j < list.size() && !isListSeparator(list[j]))
             ++j;
         i = j;
-        if (jobSideNup()) value = int64_t{nup_} * (value - 1) + 1; // first page of sheet side v
-        insertList_.push_back(value);
+        insertList_.push_back(markerForDocumentPage(value));
     }
     std::sort(insertList_.begin(), insertList_.end());
     insertList_.erase(std::unique(insertList_.begin(), insertList_.end()), insertList_.end());
@@ -92,8 +93,10 @@ void PublishingEngine::pageInsertionStep() {
         if (!p) return;
         const int64_t before = nextInsertPage_;
         const bool wasOpen = insertOpen_;
+        const std::size_t made = insertions_.size();
         insertAtPage(*p);
-        if (!insertionPending()) insertDoneAt_ = streamPosition(*p);
+        if (insertions_.size() != made)
+            recordInsertedSheet(streamPosition(*p), insertOpen_ || pairSwitch_);
         if (nextInsertPage_ == before && insertOpen_ == wasOpen) return; // no progress
         from = *p;
     }

@@ -1,5 +1,7 @@
 #include "PublishingEngine.hpp"
 
+#include "PageCopy.hpp"
+#include "PageDevice.hpp"
 #include "PrintableDataConverter.hpp"
 
 #include <algorithm>
@@ -103,8 +105,17 @@ int64_t PublishingEngine::ceilDiv(int64_t a, int64_t b) const {
 }
 
 void PublishingEngine::run(std::string_view rest) {
-    stream_ = std::make_unique<ChunkStream>(
-        rest, converter_.printableData ? converter_.printableData->fileHandle() : nullptr);
+    std::shared_ptr<FileHandle> file =
+        converter_.printableData ? converter_.printableData->fileHandle() : nullptr;
+    stream_ = std::make_unique<ChunkStream>(rest, file);
+    // Copy interleaves read pages again from the spool file: stream position 0
+    // (the first byte of `rest`) lies just behind the reader's last line.
+    if (const int64_t at = file ? file->position() : -1; at >= 0)
+        fileBase_ = at - static_cast<int64_t>(rest.size());
+    if (const Line* line =
+            converter_.printableData ? converter_.printableData->currentLine() : nullptr)
+        pageStart_ =
+            line->empty() ? 0 : -static_cast<int64_t>(line->size() - (line->back() == '\0'));
     start();
     stream_->next(window_);
     stream_->next(next_);
@@ -145,7 +156,6 @@ void PublishingEngine::start() {
     firstBodyPage_ = (converter_.covermodeCode & 3) == 3 ? 3 : 2;
     parseInsertList();
     normaliseCovers();
-    insertDoneAt_ = insertionPending() ? kNever : kBefore;
     if (converter_.transparencyinterleavingCode == 0) interleafFinished_ = true;
 }
 
@@ -153,8 +163,31 @@ bool PublishingEngine::workLeft() const {
     return coverWorkPending() || insertionPending() || interleavingActive();
 }
 
-void PublishingEngine::insert(std::size_t offset, std::string text, bool late) {
-    insertions_.push_back({offset, late, std::move(text)});
+void PublishingEngine::insert(std::size_t offset, std::string text, Insertion::Rank rank) {
+    insertions_.push_back({offset, rank, withSystemSetPageDevice(text), nullptr, {}});
+}
+
+int64_t PublishingEngine::markerForDocumentPage(int64_t page) const {
+    if (nup_ <= 1 || page < 1) return page;
+    const int64_t side = (page + nup_ - 1) / nup_;
+    return jobSideNup() ? nup_ * (side - 1) + 1 : side;
+}
+
+void PublishingEngine::recordInsertedSheet(int64_t position, bool open) {
+    // Only the last change at or before the current page's start still matters.
+    auto& changes = insertedSheetChanges_;
+    while (changes.size() > 1 && changes[1].first <= pageStart_)
+        changes.erase(changes.begin());
+    changes.emplace_back(position, open);
+}
+
+bool PublishingEngine::onInsertedSheet(int64_t position) const {
+    bool open = false;
+    for (const auto& [at, openAfter] : insertedSheetChanges_) {
+        if (at > position) break;
+        open = openAfter;
+    }
+    return open;
 }
 
 void PublishingEngine::handleChunk() {
@@ -180,7 +213,7 @@ void PublishingEngine::writeJobBytes(std::string_view bytes) {
 void PublishingEngine::writeChunk() {
     std::stable_sort(insertions_.begin(), insertions_.end(),
                      [](const Insertion& a, const Insertion& b) {
-                         return a.offset != b.offset ? a.offset < b.offset : (!a.late && b.late);
+                         return a.offset != b.offset ? a.offset < b.offset : a.rank < b.rank;
                      });
     std::string_view chunk(window_.data(), chunkLength_);
     std::size_t written = 0;
@@ -191,6 +224,10 @@ void PublishingEngine::writeChunk() {
         // Generated words never run into the words around them.
         if (!isSpace(output_.lastByte()) && !isSpace(insertion.text.front())) output_.write("\n");
         output_.write(insertion.text);
+        if (insertion.copy) {
+            insertion.copy->write([this](std::string_view bytes) { output_.write(bytes); });
+            output_.write(withSystemSetPageDevice(insertion.copyClose));
+        }
         afterInsertion_ = true;
     }
     writeJobBytes(chunk.substr(written));

@@ -12,6 +12,7 @@
 
 class PrintableDataConverter;
 class EngineOutput;
+class PageCopy;
 
 // Hands out the rest of the job in chunks of 4096 bytes: first the unread
 // rest of the line reader's block, then the spool file from its current
@@ -57,14 +58,18 @@ class EngineOutput {
 std::string wrapText(std::string_view format, std::string_view text);
 
 // A text generated for the current chunk, to go in front of the byte at
-// `offset` of the chunk as read. Texts for the same offset keep the order in
-// which they were made, except that a back-cover text goes after the others:
-// an inserted sheet or an interleaf that ends there is closed before the back
-// cover's media is selected.
+// `offset` of the chunk as read. Texts for the same offset go in the order of
+// their rank, then in the order in which they were made: the interleaf of the
+// page that ends there comes first, and a back-cover text last, after an
+// inserted sheet that ends there has been closed. A copy interleaf carries
+// the page's place in the spool file; its bytes are read when it is written.
 struct Insertion {
+    enum Rank { Interleaf, Normal, BackCover, PageStart };
     std::size_t offset = 0;
-    bool late = false;
+    Rank rank = Normal;
     std::string text;
+    std::shared_ptr<PageCopy> copy; // the page's bytes go between text and copyClose
+    std::string copyClose;
 };
 
 // The publishing page engine: streams the rest of the job and puts cover
@@ -87,12 +92,17 @@ class PublishingEngine {
     void writeChunk();
     void writeJobBytes(std::string_view bytes);
     bool workLeft() const;
-    void insert(std::size_t offset, std::string text, bool late = false);
+    void insert(std::size_t offset, std::string text, Insertion::Rank rank = Insertion::Normal);
     int64_t streamPosition(std::size_t offset) const {
         return chunkStart_ + static_cast<int64_t>(offset);
     }
     bool jobSideNup() const;
     int32_t pageStep() const { return jobSideNup() ? nup_ : 1; }
+    // A page number the user gave (a page of the document) as the number of
+    // the page marker that begins its sheet side: under job-side N-up the
+    // first page of that side; where pstops or pdftopdf laid the job out N-up
+    // (the markers and N count sheets) the sheet's number.
+    int64_t markerForDocumentPage(int64_t page) const;
     std::string_view pageEndWord() const;
     // A page end outside job-side N-up: "\nshowpage\n" or "\nESPshowpage\n".
     std::string pageEnd() const;
@@ -115,11 +125,19 @@ class PublishingEngine {
     void takeNextEntry();
     void computeGap(int64_t page);
 
+    // The pages from `position` on are printed on an inserted sheet (true) or
+    // on the body media; recorded by page insertion as it opens and closes sheets.
+    void recordInsertedSheet(int64_t position, bool open);
+    bool onInsertedSheet(int64_t position) const;
+
     // --- transparency interleaving (TransparencyInterleaving.cpp)
     void interleavingStep();
     MarkerTarget interleafTarget() const;
-    bool interleafAllowedAt(int64_t position) const;
+    bool interleafFollows(int64_t pageStart, int64_t pageEnd) const;
     bool interleavingActive() const;
+    void placeInterleaf(std::size_t offset, int64_t pageStart, int64_t pageEnd);
+    std::string blankInterleaf() const;
+    void warnBlankInterleaves(int64_t page, const std::string& reason);
 
     PrintableDataConverter& converter_;
     EngineOutput output_;
@@ -158,11 +176,15 @@ class PublishingEngine {
     int64_t gap_ = 0;
     bool insertOpen_ = false;
     bool pairSwitch_ = false;
-    int64_t insertDoneAt_ = kBefore;
+    // Where inserted sheets open and close: (position, open after it), oldest first.
+    std::vector<std::pair<int64_t, bool>> insertedSheetChanges_;
 
     // Transparency interleaving.
     int64_t pagesDone_ = 1;
     bool interleafFinished_ = false;
     std::size_t interleafCarry_ = 0; // bytes of this chunk already searched
-    std::string pageCopy_;
+    int64_t pageStart_ = 0;          // stream position where the current page begins
+    int64_t fileBase_ = -1;          // spool file offset of stream position 0; -1: cannot re-read
+    bool warnedBlank_ = false;
+    bool firstPageRecorded_ = false;
 };

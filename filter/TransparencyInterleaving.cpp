@@ -1,11 +1,29 @@
+#include "PageCopy.hpp"
 #include "PrintableDataConverter.hpp"
 #include "PublishingEngine.hpp"
 
-// Transparency interleaving: an interleaf sheet behind every page, blank
-// (any non-zero mode but 2) or with the page printed on it once more (mode 2).
-// The boundaries are followed from the first page on, also while cover or
-// page-insertion work is still pending, so that interleaving starts at the
-// right page and a copy holds exactly the page before it.
+#include <unistd.h>
+
+// Transparency interleaving: an interleaf sheet behind every page printed on
+// the body media, blank (any non-zero mode but 2) or with the page printed on
+// it once more (mode 2). The boundaries are followed from the first page on,
+// also while cover or page-insertion work is still pending, so that a copy
+// holds exactly the page before it. Under N-up the interleaf follows every
+// sheet (or, where the job's own procedures lay out the pages, every sheet
+// side).
+
+namespace {
+
+constexpr const char* kRestartNup = "\nuserdict/showpage/nupshowpage load put\nstartnup\n";
+
+// A copy runs with the page end its page had: pstops switches showpage off in
+// N-up and bordered jobs and back on after the last sheet, where that sheet's
+// copy goes. Each page's showpage is noted in front of it.
+constexpr const char* kNoteShowpage = "userdict/OrvPageShowpage/showpage load put\n";
+constexpr const char* kRestoreShowpage =
+    "userdict/OrvPageShowpage known{userdict/showpage userdict/OrvPageShowpage get put}if\n";
+
+} // namespace
 
 bool PublishingEngine::interleavingActive() const {
     return !interleafFinished_;
@@ -16,59 +34,87 @@ bool PublishingEngine::interleavingActive() const {
 MarkerTarget PublishingEngine::interleafTarget() const {
     const int64_t n = pageCount_;
     const int64_t next = pagesDone_ + pageStep();
-    if (n == 1 || (nup_ > 1 && n <= nup_) || (n > 0 && next > n)) return {"%%Tr", {}};
+    if (n == 1 || (jobSideNup() && n <= nup_) || (n > 0 && next > n)) return {"%%Tr", {}};
     return {pageMarker(next), next};
 }
 
-// An interleaf follows body pages only: not before the front cover and page
-// insertion are done, and not after a page printed on the back cover.
-bool PublishingEngine::interleafAllowedAt(int64_t position) const {
-    return frontDoneAt_ < position && insertDoneAt_ < position && !(backPlacedAt_ < position);
+// An interleaf follows body pages only: not a page of the front or back
+// cover, and not a page printed on an inserted sheet. A page that an inserted
+// sheet follows still gets its interleaf, in front of that sheet.
+bool PublishingEngine::interleafFollows(int64_t pageStart, int64_t pageEnd) const {
+    return frontDoneAt_ < pageEnd && !(backPlacedAt_ < pageEnd) && !onInsertedSheet(pageStart);
+}
+
+std::string PublishingEngine::blankInterleaf() const {
+    if (jobSideNup())
+        return wrapText(std::string("save\ncurrentpagedevice\nfinalpage\n%@\nshowpage") +
+                            kRestartNup,
+                        converter_.timediaStr);
+    return wrapText("save\ncurrentpagedevice\n%@" + std::string(pageEndWord()) +
+                        "\nsetpagedevice\nrestore\n",
+                    converter_.timediaStr);
+}
+
+void PublishingEngine::warnBlankInterleaves(int64_t page, const std::string& reason) {
+    if (warnedBlank_) return;
+    warnedBlank_ = true;
+    // One line in the CUPS filter-log convention; the spooler shows it with the job.
+    std::string line = "WARNING: Copy interleaves: page " + std::to_string(page) +
+                       " cannot be printed twice safely (" + reason +
+                       "); it and any like it get a blank interleaf\n";
+    (void)!::write(STDERR_FILENO, line.data(), line.size());
+}
+
+// The interleaf behind the page [pageStart, pageEnd), in front of `offset`.
+void PublishingEngine::placeInterleaf(std::size_t offset, int64_t pageStart, int64_t pageEnd) {
+    if (converter_.transparencyinterleavingCode != 2) {
+        insert(offset, blankInterleaf(), Insertion::Interleaf);
+        return;
+    }
+    std::shared_ptr<PageCopy> copy;
+    std::string reason = "the job cannot be read again";
+    if (fileBase_ >= 0 && fileBase_ + pageStart >= 0) {
+        copy = std::make_shared<PageCopy>(*converter_.printableData->fileHandle(),
+                                          fileBase_ + pageStart, fileBase_ + pageEnd);
+        reason = copy->reason();
+    }
+    if (!copy || !copy->possible()) {
+        warnBlankInterleaves(pagesDone_, reason);
+        insert(offset, blankInterleaf(), Insertion::Interleaf);
+        return;
+    }
+    const std::string& media = converter_.timediaStr;
+    std::string open = kRestoreShowpage;
+    open += jobSideNup() ? wrapText(std::string("finalpage\n%@") + kRestartNup, media) : media;
+    insert(offset, copyInterleafOpen(open), Insertion::Interleaf);
+    Insertion& placed = insertions_.back();
+    placed.copy = std::move(copy);
+    placed.copyClose = copyInterleafClose(jobSideNup() ? "showpage" : pageEndWord());
 }
 
 void PublishingEngine::interleavingStep() {
     if (interleafFinished_) return;
     const bool copyMode = converter_.transparencyinterleavingCode == 2;
-    const bool nupJob = jobSideNup();
-    const std::string& media = converter_.timediaStr;
+    if (copyMode && !firstPageRecorded_) {
+        insert(0, kNoteShowpage, Insertion::PageStart);
+        firstPageRecorded_ = true;
+    }
     std::size_t from = interleafCarry_;
-    std::size_t pageStart = 0; // where the current page's bytes begin in this chunk
     for (;;) {
         const MarkerTarget target = interleafTarget();
         const bool atTrailer = !target.ordinal;
         auto p = locateMarker({window_, chunkLength_}, target, from);
         if (!p) break;
-        const bool allowed = interleafAllowedAt(streamPosition(*p));
-        if (copyMode) {
-            pageCopy_.append(window_, pageStart, *p - pageStart);
-            pageStart = *p;
-            if (allowed) {
-                insert(*p, wrapText(nupJob ? "save\ncurrentpagedevice\nfinalpage\n%@\n"
-                                             "userdict/showpage/nupshowpage load put\nstartnup\n"
-                                           : "save\ncurrentpagedevice\n%@\n",
-                                    media));
-                insert(*p, std::move(pageCopy_));
-                insert(*p, "\nsetpagedevice\nrestore\n");
-            }
-            pageCopy_.clear();
-        } else if (allowed) {
-            insert(*p,
-                   wrapText(nupJob ? "save\ncurrentpagedevice\nfinalpage\n%@\nshowpage\n"
-                                     "userdict/showpage/nupshowpage load put\nstartnup\n"
-                                   : "save\ncurrentpagedevice\n%@" + std::string(pageEndWord()) +
-                                         "\nsetpagedevice\nrestore\n",
-                            media));
-        }
+        const int64_t end = streamPosition(*p);
+        if (interleafFollows(pageStart_, end)) placeInterleaf(*p, pageStart_, end);
+        if (copyMode && !atTrailer) insert(*p, kNoteShowpage, Insertion::PageStart);
+        pageStart_ = end;
         pagesDone_ += pageStep();
         from = *p + 1;
         if (atTrailer) {
             interleafFinished_ = true;
-            pageCopy_.clear();
-            pageCopy_.shrink_to_fit();
             break;
         }
     }
-    if (copyMode && !interleafFinished_)
-        pageCopy_.append(window_, pageStart, chunkLength_ - pageStart);
     interleafCarry_ = from > chunkLength_ ? from - chunkLength_ : 0;
 }

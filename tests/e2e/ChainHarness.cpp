@@ -132,6 +132,31 @@ GhostscriptReading interpretWithGhostscript(const std::string& printerReadyJob) 
     return reading;
 }
 
+SheetProbe probeSheets(const std::string& printerReadyJob) {
+    const std::string probe = printerReadyJob + ".probe.ps";
+    writeFile(probe, "<< /EndPage { exch pop dup 2 ne { (SHEET ) print currentpagedevice "
+                     "/MediaPosition 2 copy known { get } { pop pop null } ifelse == } if 2 ne } "
+                     ">> setpagedevice\n");
+    ProgramRun gs;
+    gs.arguments = {findProgram("gs"),   "-q",  "-dSAFER",      "-dBATCH", "-dNOPAUSE",
+                    "-sDEVICE=nullpage", probe, printerReadyJob};
+    ProgramResult r = runProgram(gs);
+    SheetProbe sheets;
+    sheets.exitStatus = r.exitStatus;
+    std::istringstream lines(r.out + r.err);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("SHEET ", 0) == 0) {
+            sheets.media.push_back(line.substr(6));
+            continue;
+        }
+        sheets.messages += line + "\n";
+        if ((line.rfind("%%[", 0) == 0 && line.find("Error") != std::string::npos) ||
+            line.find("Error:") != std::string::npos)
+            sheets.errorReported = true;
+    }
+    return sheets;
+}
+
 std::vector<std::string> jobLanguageLines(const std::string& printerReadyJob) {
     std::vector<std::string> lines;
     std::size_t start = 0;

@@ -50,5 +50,18 @@ struct GhostscriptReading {
 };
 GhostscriptReading interpretWithGhostscript(const std::string& printerReadyJob);
 
+// Which tray each shipped sheet came from, as Ghostscript sees it: a probe
+// run in front of the job prints the page device's MediaPosition at every
+// sheet end ("null" while none was selected).
+struct SheetProbe {
+    int exitStatus = -1;
+    std::vector<std::string> media; // one per sheet
+    std::string messages;           // the rest of what gs printed
+    // An error report, also one that a job's own error handler printed while
+    // Ghostscript still exits 0 ("%%[ Error handled by ...").
+    bool errorReported = false;
+};
+SheetProbe probeSheets(const std::string& printerReadyJob);
+
 // The lines of the job-language header in front of "%!PS-Adobe".
 std::vector<std::string> jobLanguageLines(const std::string& printerReadyJob);

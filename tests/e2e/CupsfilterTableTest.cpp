@@ -21,14 +21,16 @@ struct OptionSet {
     std::vector<std::string> expected; // texts the printer-ready job must carry
     int pages;                         // pages Ghostscript renders (the sample has 4)
     Watermark watermark = Watermark::NotChecked;
-    const char* pdfKnownFault = nullptr; // why the PDF case is skipped, for now
 };
 
 void PrintTo(const OptionSet& set, std::ostream* os) {
     *os << set.name;
 }
 
-const std::string kCoverTray1 = "<</ManualFeed false /MediaPosition 1>> setpagedevice";
+// Generated selections call the system's setpagedevice (pstops turns the
+// user-level one off in N-up jobs).
+const std::string kCoverTray1 =
+    "<</ManualFeed false /MediaPosition 1>> systemdict/setpagedevice get exec";
 
 const OptionSet kOptionSets[] = {
     {"NoOptions", {}, {"statusdict begin false setduplexmode false settumble end"}, 4},
@@ -66,8 +68,8 @@ const OptionSet kOptionSets[] = {
      4},
     {"CoversFrontAndBackPrinted",
      {"OxCoverModeValue=9", "OxCovermodeRadioButtonState=2", "CoverMediaType=Thick"},
-     {"%%front cover\n<</MediaType (Thick)>> setpagedevice",
-      "%%back cover\n<</MediaType (Thick)>> setpagedevice"},
+     {"%%front cover\n<</MediaType (Thick)>> systemdict/setpagedevice get exec",
+      "%%back cover\n<</MediaType (Thick)>> systemdict/setpagedevice get exec"},
      4},
     {"CoverFrontBlank",
      {"OxCoverModeValue=16", "OxCovermodeRadioButtonState=1", "CoverMediaType=Tray1"},
@@ -80,37 +82,33 @@ const OptionSet kOptionSets[] = {
     {"InsertedSheetBlank",
      {"OxPageinsertState=On", "OxPageinsertValue=0", "OxPageinsertNums=3,",
       "PageMediaType=Colored"},
-     {"<</MediaType (Colored)>> setpagedevice"},
+     {"<</MediaType (Colored)>> systemdict/setpagedevice get exec"},
      5},
     {"InsertedSheetPrintedFront",
      {"OxPageinsertState=On", "OxPageinsertValue=1", "OxPageinsertNums=3,",
       "PageMediaType=Colored"},
-     {"<</MediaType (Colored)>> setpagedevice"},
+     {"<</MediaType (Colored)>> systemdict/setpagedevice get exec"},
      4},
     {"InsertedSheetPrintedBack",
      {"OxPageinsertState=On", "OxPageinsertValue=2", "OxPageinsertNums=3,",
       "PageMediaType=Colored"},
-     {"<</MediaType (Colored)>> setpagedevice"},
+     {"<</MediaType (Colored)>> systemdict/setpagedevice get exec"},
      5},
     {"InsertedSheetPrintedBothSides",
      {"OxPageinsertState=On", "OxPageinsertValue=3", "OxPageinsertNums=3,",
       "PageMediaType=Colored"},
-     {"<</MediaType (Colored)>> setpagedevice"},
+     {"<</MediaType (Colored)>> systemdict/setpagedevice get exec"},
      4},
     {"InterleaveBlank",
      {"OxTransparencyinterleavingValue=1", "TransMediaType=Plain", "MediaType=Transparency",
       "InputSlot=Tray1"},
-     {"<</MediaType (Plain)>> setpagedevice"},
+     {"<</MediaType (Plain)>> systemdict/setpagedevice get exec"},
      8},
     {"InterleaveCopy",
      {"OxTransparencyinterleavingValue=2", "TransMediaType=Plain", "MediaType=Transparency",
       "InputSlot=Tray1"},
-     {"<</MediaType (Plain)>> setpagedevice"},
-     8,
-     Watermark::NotChecked,
-     "known fault: the copy interleave runs a page's text twice, and a page of pdftops' output "
-     "(Ghostscript's ps2write) cannot run twice: Ghostscript stops with a typecheck after 3 of 8 "
-     "pages"},
+     {"<</MediaType (Plain)>> systemdict/setpagedevice get exec"},
+     8},
     {"TwoSidedLongEdge",
      {"sides=two-sided-long-edge"},
      {"%%BeginFeature: *Duplex DuplexNoTumble\nstatusdict begin true setduplexmode false settumble "
@@ -158,7 +156,6 @@ bool coversPage(const PageBox& b) {
 
 TEST_P(CupsfilterChain, PrintsTheSampleJob) {
     const auto& [set, input] = GetParam();
-    if (input == Input::Pdf && set.pdfKnownFault) GTEST_SKIP() << set.pdfKnownFault;
     CupsfilterRun run;
     run.options = set.options;
     run.input = input == Input::Pdf ? samplePdf() : samplePostScript();
@@ -177,6 +174,8 @@ TEST_P(CupsfilterChain, PrintsTheSampleJob) {
     writeFile(prn, job);
     GhostscriptReading gs = interpretWithGhostscript(prn);
     EXPECT_EQ(gs.exitStatus, 0) << gs.messages;
+    // A job's own error handler reports an error and lets Ghostscript exit 0.
+    EXPECT_EQ(gs.messages.find("%%[ Error"), std::string::npos) << gs.messages;
     EXPECT_EQ(gs.pages.size(), static_cast<std::size_t>(set.pages)) << gs.messages;
 
     // The job's own page-end hook exists only in the PostScript sample; the

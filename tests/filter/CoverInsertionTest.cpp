@@ -19,7 +19,7 @@ const std::string kCvWrapped = "\nsetpagedevice\n \n";
 
 // Part of the output: the text that outputRestOfJob writes after page 1's marker line.
 std::string afterFirstLine(std::string rest, const std::string& text) {
-    return rest.insert(rest.find('\n') + 1, text);
+    return rest.insert(rest.find('\n') + 1, withSystemSetPageDevice(text));
 }
 
 struct CoverCase {
@@ -133,7 +133,8 @@ TEST(CoverInsertion, OnePageTwoSidedBackCoverGetsPageEnd) {
 }
 
 // The first body page's marker and the covers both lie in the block that the
-// line reader had already read when the setup ended.
+// line reader had already read when the setup ended. Every body page gets its
+// interleaf, page 3 too, in front of the sheet inserted before page 4.
 TEST(CoverInsertion, ShortPagesInFirstBlockWithInsertionsAndInterleaves) {
     ScratchDirectory tmp;
     TestJob job = TestJob::make(6, "1 1 moveto\n", true);
@@ -149,12 +150,14 @@ TEST(CoverInsertion, ShortPagesInFirstBlockWithInsertionsAndInterleaves) {
                                "\nshowpage\nsetpagedevice\nrestore\n";
     const std::string interleaf = "save\ncurrentpagedevice\n" + EngineSettings::kTimedia +
                                   "showpage\nsetpagedevice\nrestore\n";
-    EXPECT_EQ(
-        runRestOfJob(job.text(), s, tmp),
-        afterFirstLine(
-            job.restOf(job.withInsertions(
-                {{2, kCvWrapped}, {4, insert}, {5, interleaf}, {6, interleaf}, {7, interleaf}})),
-            kFront));
+    EXPECT_EQ(runRestOfJob(job.text(), s, tmp),
+              afterFirstLine(job.restOf(job.withInsertions({{2, kCvWrapped},
+                                                            {3, interleaf},
+                                                            {4, interleaf + insert},
+                                                            {5, interleaf},
+                                                            {6, interleaf},
+                                                            {7, interleaf}})),
+                             kFront));
 }
 
 TEST(CoverInsertion, CoversThenCopyInterleavesRepeatTheirOwnPage) {
@@ -167,16 +170,14 @@ TEST(CoverInsertion, CoversThenCopyInterleavesRepeatTheirOwnPage) {
     s.frontCoverStr = kFront;
     s.cvmediaStr = kBodyMedia;
     s.transparencyinterleavingCode = 2;
-    auto copy = [](const std::string& page) {
-        return "save\ncurrentpagedevice\n" + EngineSettings::kTimedia + "\n" + page +
-               "\nsetpagedevice\nrestore\n";
-    };
-    EXPECT_EQ(runRestOfJob(job.text(), s, tmp),
-              afterFirstLine(job.restOf(job.withInsertions({{2, kCvWrapped},
-                                                            {3, copy(job.pages[1])},
-                                                            {4, copy(job.pages[2])},
-                                                            {5, copy(job.pages[3])}})),
-                             kFront));
+    // Page 1 is the front cover: it gets no copy.
+    std::string expected = afterFirstLine(
+        job.restOf(job.withInsertions({{2, kCvWrapped + kNoteShowpage},
+                                       {3, copyInterleaf(job.pages[1]) + kNoteShowpage},
+                                       {4, copyInterleaf(job.pages[2]) + kNoteShowpage},
+                                       {5, copyInterleaf(job.pages[3])}})),
+        kFront + kNoteShowpage);
+    EXPECT_EQ(runRestOfJob(job.text(), s, tmp), expected);
 }
 
 // A back-cover text that does not end with a line end never runs into the

@@ -1,4 +1,5 @@
 #include "JobSetupPass.hpp"
+#include "PageDevice.hpp"
 #include "SectionRun.hpp"
 
 namespace {
@@ -68,7 +69,7 @@ TEST(CoverText, FinishingAtEndOfSetupTable) {
         SCOPED_TRACE(c.name);
         std::string out = runJob(structuredJob("", c.setup, kPages), c.options);
         // What follows the first page line belongs to the rest of the job.
-        const std::string expected = c.written + "%%Page: 1 1\n";
+        const std::string expected = withSystemSetPageDevice(c.written) + "%%Page: 1 1\n";
         EXPECT_EQ(afterSetup(out).substr(0, expected.size()), expected);
     }
 }

@@ -5,6 +5,8 @@
 // "%%EndSetup" as the setup pass leaves it, the converter's fields are set as
 // the setup pass would set them, and outputRestOfJob writes to a file.
 
+#include "PageCopy.hpp"
+#include "PageDevice.hpp"
 #include "PrintableDataConverter.hpp"
 #include "RunProgram.hpp"
 
@@ -61,16 +63,17 @@ struct TestJob {
     std::string text() const { return withInsertions({}); }
 
     // The job with texts in front of page markers: key k (2..N) goes in front
-    // of page k's marker, key N+1 in front of the trailer.
+    // of page k's marker, key N+1 in front of the trailer. Generated texts
+    // reach the printer with the system's setpagedevice.
     std::string withInsertions(const std::map<int, std::string>& at) const {
         std::string out = head;
         for (std::size_t i = 0; i < pages.size(); ++i) {
             if (auto it = at.find(static_cast<int>(i + 1)); it != at.end() && i > 0)
-                out += it->second;
+                out += withSystemSetPageDevice(it->second);
             out += pages[i];
         }
         if (auto it = at.find(static_cast<int>(pages.size() + 1)); it != at.end())
-            out += it->second;
+            out += withSystemSetPageDevice(it->second);
         return out + trailer;
     }
 
@@ -95,6 +98,19 @@ struct TestJob {
                     "%" + std::string(offset - now - 2, 'p') + "\n");
     }
 };
+
+// Copy interleaves: each page's showpage is noted in front of it, and the
+// copy runs the page's bytes once more from a guarded sub-file.
+inline const std::string kNoteShowpage = "userdict/OrvPageShowpage/showpage load put\n";
+
+inline std::string copyInterleaf(const std::string& page,
+                                 const std::string& media = EngineSettings::kTimedia) {
+    return withSystemSetPageDevice(
+               copyInterleafOpen("userdict/OrvPageShowpage known{userdict/showpage "
+                                 "userdict/OrvPageShowpage get put}if\n" +
+                                 media)) +
+           page + withSystemSetPageDevice(copyInterleafClose("showpage"));
+}
 
 inline std::string runRestOfJob(const std::string& spool, const EngineSettings& s,
                                 const ScratchDirectory& tmp) {

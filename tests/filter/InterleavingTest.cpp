@@ -99,11 +99,12 @@ const InterleafCase kBlankCases[] = {
      none,
      [](EngineSettings& s) { s.nup = 2; },
      {{2, kBlankEsp}, {3, kBlankEsp}, {4, kBlankEsp}}},
-    {"PlainTwoUpTwoPagesOneInterleafAtTrailer",
+    // pstops (or pdftopdf) laid the job out: the markers and the count are sheets.
+    {"PlainTwoUpEverySheet",
      2,
      none,
      [](EngineSettings& s) { s.nup = 2; },
-     {{3, kBlankEsp}}},
+     {{2, kBlankEsp}, {3, kBlankEsp}}},
     {"JobSideNupFivePages",
      5,
      none,
@@ -160,7 +161,19 @@ TEST(Interleaving, EveryBoundaryWhateverTheChunkBorders) {
 }
 
 std::string copyOf(const std::string& page) {
-    return "save\ncurrentpagedevice\n" + kTi + "\n" + page + "\nsetpagedevice\nrestore\n";
+    return copyInterleaf(page);
+}
+
+// What the rest of the job becomes: every page followed by its copy, each
+// page's showpage noted in front of it (after page 1's marker line, which is
+// written before the engine starts).
+std::string copyInterleaved(const TestJob& job) {
+    const std::string& first = job.pages[0];
+    const std::size_t body = first.find('\n') + 1;
+    std::string out = first.substr(0, body) + kNoteShowpage + first.substr(body);
+    for (std::size_t k = 1; k < job.pages.size(); ++k)
+        out += copyOf(job.pages[k - 1]) + kNoteShowpage + job.pages[k];
+    return out + copyOf(job.pages.back()) + job.trailer;
 }
 
 TEST(Interleaving, CopyInterleafRepeatsEachPage) {
@@ -172,12 +185,7 @@ TEST(Interleaving, CopyInterleafRepeatsEachPage) {
         EngineSettings s;
         s.transparencyinterleavingCode = 2;
         s.pageCount = 3;
-        // Page 1's marker line is written before the engine starts; its copy
-        // begins with the rest of the reader's block.
-        std::string first = job.pages[0].substr(job.pages[0].find('\n') + 1);
-        std::map<int, std::string> expected{
-            {2, copyOf(first)}, {3, copyOf(job.pages[1])}, {4, copyOf(job.pages[2])}};
-        EXPECT_EQ(runRestOfJob(job.text(), s, tmp), job.restOf(job.withInsertions(expected)));
+        EXPECT_EQ(runRestOfJob(job.text(), s, tmp), copyInterleaved(job));
     }
 }
 
@@ -187,9 +195,7 @@ TEST(Interleaving, CopyOfALongPageSpanningChunks) {
     EngineSettings s;
     s.transparencyinterleavingCode = 2;
     s.pageCount = 2;
-    std::string first = job.pages[0].substr(job.pages[0].find('\n') + 1);
-    EXPECT_EQ(runRestOfJob(job.text(), s, tmp),
-              job.restOf(job.withInsertions({{2, copyOf(first)}, {3, copyOf(job.pages[1])}})));
+    EXPECT_EQ(runRestOfJob(job.text(), s, tmp), copyInterleaved(job));
 }
 
 TEST(Interleaving, GhostscriptRendersTwoSidesPerPage) {

@@ -84,9 +84,10 @@ const InsertCase kInsertCases[] = {
       {4, "\nshowpage\nsetpagedevice\nrestore\nsave\ncurrentpagedevice\n" + P + "\n"},
       {5, "showpage\nsetpagedevice\nrestore\nsave\ncurrentpagedevice\n" + P + "\n"},
       {7, "\nsetpagedevice\nrestore\n"}}},
-    {"JobSideNupListTwoIsPageThree",
+    // The user lists document pages: page 4 is on the sheet side that begins with page 3.
+    {"JobSideNupPageFourOnTheSideOfPageThree",
      0,
-     "2,",
+     "4,",
      false,
      [](EngineSettings& s, TestJob&) {
          s.nup = 2;
@@ -103,6 +104,29 @@ const InsertCase kInsertCases[] = {
       {4, "\nsetpagedevice\nrestore\n"},
       {5, "save\ncurrentpagedevice\n" + P + "\n"},
       {6, "\nsetpagedevice\nrestore\n"}}},
+    // The entry test runs before every target: a listed page beyond the last
+    // never gets a sheet, whether the trailer lies in the same chunk as the
+    // insertion before it or in a later one.
+    {"PageBeyondTheLastTrailerInSameChunk",
+     0,
+     "9,12,",
+     false,
+     none,
+     {{9, "save\ncurrentpagedevice\n" + P + "\nshowpage\nsetpagedevice\nrestore\n"}}},
+    {"PageBeyondTheLastTrailerInLaterChunk",
+     0,
+     "9,12,",
+     false,
+     [](EngineSettings&, TestJob& j) { j.placeMarkerAt(11, 2 * 4096 + 50); },
+     {{9, "save\ncurrentpagedevice\n" + P + "\nshowpage\nsetpagedevice\nrestore\n"}}},
+    // pstops laid the job out two pages per sheet: the markers count sheets,
+    // the list document pages. Pages 5 and 6 share sheet 3.
+    {"PlainTwoUpPagesOfOneSheetNameIt",
+     0,
+     "5,6,",
+     false,
+     [](EngineSettings& s, TestJob&) { s.nup = 2; },
+     {{3, "save\ncurrentpagedevice\n" + P + "\nESPshowpage\nsetpagedevice\nrestore\n"}}},
     {"Mode7InsertsNothing", 7, "3,", false, none, {}},
     {"PageOneListedBlocksList", 0, "1,5,", false, none, {}},
     {"PageCountZeroNothing",
