@@ -22,7 +22,8 @@ constexpr std::string_view kUsage =
     "Commands: show PANEL | click CONTROL | press BUTTON | tick CHECKBOX | untick CHECKBOX\n"
     "  | select CONTROL ITEM | type FIELD TEXT | edit FIELD TEXT | step STEPPER up|down | header "
     "TABLE COLUMN\n"
-    "  | doubleclick TABLE ROW | menu TABLE ROW ITEM | key TABLE up|down | restore | save\n"
+    "  | doubleclick TABLE ROW | menu TABLE ROW ITEM | key TABLE up|down | set NAME VALUE\n"
+    "  | unset NAME | conflicts OPTION CHOICE | restore | save\n"
     "  | print | dump [PANEL] | alerts | summary | help [PANEL] | options\n";
 
 struct Arguments {

@@ -158,6 +158,37 @@ save
         << "the shortened list is stored";
 }
 
+TEST(Pdehost, AnotherPaneChangesTheMarksAndThePanelIsShownAgainUnderThem) {
+    Pdehost host;
+    auto result = host.run(R"(show TestPanel
+tick enableBox
+select choicePopUp "First A"
+select tabView Code
+type codeField 1234
+set Other "a b"
+unset Other
+save
+conflicts B B2
+set B B2
+)");
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_NE(result.out.find("conflicts: B=B2: A=A1\n"), std::string::npos) << result.out;
+    EXPECT_EQ(result.err, "pdehost: <stdin>:10: B=B2 conflicts with A=A1\n");
+
+    result = host.run(R"(show TestPanel
+set B B2
+conflicts A A1
+show TestPanel
+dump
+)");
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_NE(result.out.find("conflicts: A=A1: B=B2\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("items=[\"None\", \"First A\"(disabled), \"Second A\"(disabled)]"),
+              std::string::npos)
+        << result.out;
+    EXPECT_EQ(lastLine(result.out), "B=B2") << "nothing saved: only the other pane's change";
+}
+
 TEST(Pdehost, APreferencesFileThatDoesNotParseReachesThePanelAsAnError) {
     Pdehost host;
     std::filesystem::create_directories(host.prefsDir);
