@@ -30,6 +30,10 @@ TEST(PdehostChain, AJobNameStartingWithABraceReachesCupsfilterAsOneOptionOfMany)
     ASSERT_FALSE(options.out.empty());
     std::string list = options.out.substr(0, options.out.size() - 1);
     EXPECT_NE(list.find("JobNameValue=\\{Q3 "), std::string::npos) << list;
+    EXPECT_NE(options.err.find("pdehost: warning: JobNameValue={Q3 starts with '{', which CUPS "
+                               "cannot pass on intact\n"),
+              std::string::npos)
+        << options.err;
 
     ServerBin serverBin = makeServerBin(scratch.path());
     CupsfilterRun run;
