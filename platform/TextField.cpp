@@ -1,25 +1,28 @@
 #include "TextField.hpp"
 
+#include "DecimalText.hpp"
+#include "Stepper.hpp"
+#include "Utf8Text.hpp"
 #include "Window.hpp"
 
-#include <cstdlib>
+#include <algorithm>
 
 namespace orv {
 
-namespace {
-
-// Length in bytes of the UTF-8 sequence starting with `lead` (1 for stray bytes).
-std::size_t utf8SequenceLength(unsigned char lead) {
-    if (lead >= 0xF0 && lead < 0xF8) return 4;
-    if (lead >= 0xE0) return lead < 0xF0 ? 3 : 1;
-    if (lead >= 0xC0) return 2;
-    return 1;
+TextField::~TextField() {
+    followStepper(nullptr);
 }
 
-} // namespace
+void TextField::followStepper(Stepper* stepper) {
+    if (followed_) std::erase(followed_->followers_, this);
+    followed_ = stepper;
+    if (!stepper) return;
+    stepper->followers_.push_back(this);
+    setStringValue(std::to_string(stepper->intValue()));
+}
 
 int TextField::intValue() const {
-    return std::atoi(text_.c_str());
+    return leadingInteger32(text_);
 }
 
 bool TextField::beginEditing() {
@@ -81,6 +84,7 @@ void TextField::endEditing() {
             return;
         }
     }
+    if (followed_) followed_->takeIntValueFromText(text_);
     sendAction();
 }
 

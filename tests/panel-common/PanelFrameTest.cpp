@@ -1,6 +1,7 @@
 // The plug-in frame shared by the four panels, and the PPD text rule.
 #include "HelpBooks.hpp"
 #include "PDEPlugin.hpp"
+#include "PPDFile.hpp"
 #include "PPDText.hpp"
 #include "RunProgram.hpp"
 
@@ -17,7 +18,8 @@ struct FakeHost : PDEPluginCallback {
     bool willChangePPDOptionKeyValuePpdChoice(std::string_view, std::string_view) override {
         return false;
     }
-    void panelViewDidResize() override {}
+    void panelViewDidResize() override { ++resized; }
+    int resized = 0;
 };
 
 int gPanelsAlive = 0;
@@ -39,6 +41,9 @@ class FramePanel : public PDEPanel {
         box->setState(state);
         return true;
     }
+
+    void initializeUI() { initialized = true; }
+    using PDEPanel::resizeMainPanelToView;
 
     Outlet<CheckBox> box{*this, "box"};
     bool state = false;
@@ -131,6 +136,25 @@ TEST(PanelFrame, ARestoreBeforeTheLayoutReachesOnlyTheFields) {
     EXPECT_EQ(panel.box->state(), 1);
 }
 
+TEST(PanelFrame, ResizeMainPanelToViewOnlyOnceInitialized) {
+    Bundle bundle = frameBundle();
+    FakeHost host;
+    PDEPluginFor<FramePanel> plugin(bundle);
+    auto& panel = static_cast<FramePanel&>(
+        *plugin.PDEPanelsForTypeWithHostInfo(kPrintDialogPDEType, host)->front());
+    Box accessCodeSettingsView;
+    accessCodeSettingsView.setFrameSize({420, 130});
+    View* view = panel.panelView();
+    ASSERT_NE(view, nullptr);
+    panel.resizeMainPanelToView(accessCodeSettingsView);
+    EXPECT_EQ(view->frameSize(), (Size{0, 0})) << "not before initializeUI";
+    EXPECT_EQ(host.resized, 0);
+    panel.initializeUI();
+    panel.resizeMainPanelToView(accessCodeSettingsView);
+    EXPECT_EQ(view->frameSize(), (Size{420, 130}));
+    EXPECT_EQ(host.resized, 1);
+}
+
 TEST(PanelFrame, PanelViewIsNoneWithoutALayout) {
     Bundle bundle("Bare", "/nonexistent");
     FakeHost host;
@@ -187,8 +211,10 @@ TEST(PPDText, DecodesByTheLanguageEncoding) {
 }
 
 TEST(PPDText, RealPPDTextsAndExactKeywordLookups) {
-    ppd_file_t* ppd = ppdOpenFile(FIXTURES_DIR "/ab.ppd");
-    ASSERT_NE(ppd, nullptr);
+    std::string error;
+    PPDFile file = openPPDFile(FIXTURES_DIR "/ab.ppd", error);
+    ASSERT_NE(file, nullptr) << error;
+    ppd_file_t* ppd = file.get();
     // libcups hands ISOLatin1 texts over converted, with the encoding "UTF-8".
     ppd_option_t* c = findOptionExactly(ppd, "C");
     ASSERT_NE(c, nullptr);
@@ -197,7 +223,6 @@ TEST(PPDText, RealPPDTextsAndExactKeywordLookups) {
     EXPECT_NE(findChoiceExactly(c, "C2"), nullptr);
     EXPECT_EQ(findChoiceExactly(c, "c2"), nullptr);
     EXPECT_EQ(findChoiceExactly(nullptr, "C2"), nullptr);
-    ppdClose(ppd);
 }
 
 } // namespace
