@@ -74,16 +74,22 @@ void PublishingPDE::awakeFromNib() {
     fillMediaMenu(*CmMediaType, coverMenu);
     CmFrontandBackMatrix->setAllowsEmptySelection(true);
     fillMediaMenu(*PiMediaType, insertMenu);
+    // A restore that came before the controls existed kept the list in the field only.
+    PiPageNum->setStringValue(pageNumValue);
     if (restoreFlag) {
         restoreFlag = false;
         restoreValuesAndReturnError();
     }
     if (!initialized) {
         initialized = true;
+        removeExtraTab();
+    }
+    // Whatever set `initialized` first (a restore reaches updateConstraints
+    // before the layout is loaded), the field gets its filter.
+    if (!PiPageNum->formatter()) {
         auto formatter = std::make_unique<CustomTextFieldFormatter>();
         formatter->allowsonlyNumericsAndSpecialCharacters(true);
         PiPageNum->setFormatter(std::move(formatter));
-        removeExtraTab();
     }
 }
 
@@ -176,7 +182,7 @@ bool PublishingPDE::saveValuesAndReturnError() {
         setPrintSettingValue(key::coverModeValue, std::to_string(covermodeValue));
         setPrintSettingValue(key::coverRadioButtonState, std::to_string(covermodeRadioButtonState));
         setPrintSettingValue(key::cmIndex, std::to_string(cmIndex));
-        auto first = choiceKeywordForItem({coverMenu.optionKeyword, {0}}, 0);
+        auto first = choiceKeywordAt(coverMenu.optionKeyword, 0);
         bool printerDefault = first && first->find(kPrinterDefaultMedia) != std::string::npos;
         setPrintSettingValue(key::unspecified, printerDefault ? "1" : "0");
         if (auto choice = choiceKeywordForItem(coverMenu, cmIndex))
@@ -341,7 +347,9 @@ void PublishingPDE::updateUI() {
             CmBackOutside->setEnabled(false);
             CmBackOutside->setState(0);
         }
-        if (auto index = storedInteger(key::cmIndex)) {
+        // As in a restore, a stored index counts only beside a stored cover value.
+        if (auto index = storedInteger(key::cmIndex);
+            index && printSettingValue(key::coverModeValue)) {
             cmIndex = *index;
             CmMediaType->selectItemAtIndex(cmIndex);
         }
@@ -563,10 +571,14 @@ void PublishingPDE::fillMediaMenu(PopUpButton& popUp, MediaMenu& menu) {
 
 std::optional<std::string> PublishingPDE::choiceKeywordForItem(const MediaMenu& menu, int item) {
     if (item < 0 || item >= static_cast<int>(menu.choicePositions.size())) return std::nullopt;
+    return choiceKeywordAt(menu.optionKeyword,
+                           menu.choicePositions[static_cast<std::size_t>(item)]);
+}
+
+std::optional<std::string> PublishingPDE::choiceKeywordAt(const char* optionKeyword, int position) {
     ppd_file_t* ppd = hostPPD();
-    ppd_option_t* option = findOptionExactly(ppd, menu.optionKeyword);
-    int position = menu.choicePositions[static_cast<std::size_t>(item)];
-    if (!option || position >= option->num_choices) return std::nullopt;
+    ppd_option_t* option = findOptionExactly(ppd, optionKeyword);
+    if (!option || position < 0 || position >= option->num_choices) return std::nullopt;
     return decodePPDText(ppd, option->choices[position].choice);
 }
 

@@ -67,6 +67,7 @@ class PublishingPDE : public PDEPanel {
     void fillMediaMenu(PopUpButton& popUp, MediaMenu& menu);
     // The decoded keyword of the PPD choice that a menu item stands for.
     std::optional<std::string> choiceKeywordForItem(const MediaMenu& menu, int item);
+    std::optional<std::string> choiceKeywordAt(const char* optionKeyword, int position);
     // The stored integer under a key, when the key is present.
     std::optional<int> storedInteger(std::string_view key);
     void showPageListError(int result, bool twoSided);
