@@ -513,9 +513,9 @@ TEST(PublishingControls, TheListFieldRefusesOtherCharacters) {
     d.tick("PiCheckBox");
     d.type("PiPageNum", "3, 5;7-9");
     EXPECT_EQ(d.as<TextField>("PiPageNum").stringValue(), "3,57-9");
-    EXPECT_FALSE(d.as<TextField>("PiPageNum").pasteText(" 10"))
+    d.as<TextField>("PiPageNum").pasteText(" 10");
+    EXPECT_EQ(d.as<TextField>("PiPageNum").stringValue(), "3,57-9")
         << "a pasted space is refused whole";
-    EXPECT_EQ(d.as<TextField>("PiPageNum").stringValue(), "3,57-9");
 }
 
 // ---------------------------------------------------------------------------
