@@ -80,12 +80,10 @@ void PublishingPDE::awakeFromNib() {
         restoreFlag = false;
         restoreValuesAndReturnError();
     }
-    if (!initialized) {
-        initialized = true;
-        removeExtraTab();
-    }
-    // Whatever set `initialized` first (a restore reaches updateConstraints
-    // before the layout is loaded), the field gets its filter.
+    // First-time set-up. It does not rely on `initialized`: a restore reaches
+    // updateConstraints, which sets that flag, before the layout is loaded.
+    initialized = true;
+    removeExtraTab();
     if (!PiPageNum->formatter()) {
         auto formatter = std::make_unique<CustomTextFieldFormatter>();
         formatter->allowsonlyNumericsAndSpecialCharacters(true);
