@@ -20,8 +20,7 @@ constexpr std::string_view pageinsertState = "OxPageinsertState";
 constexpr std::string_view pageinsertValue = "OxPageinsertValue";
 constexpr std::string_view piIndex = "OxPiIndex";
 constexpr std::string_view pageinsertNums = "OxPageinsertNums";
-// Settings the blocking rule reads.
-constexpr std::string_view layoutNUp = "com.apple.print.PrintSettings.PMLayoutNUp";
+// The setting the blocking rule reads beside the n-up flag (kPMLayoutNUpKey).
 constexpr std::string_view outputOrder = "OutputOrder";
 } // namespace key
 
@@ -539,7 +538,7 @@ bool PublishingPDE::isTwoSided() {
 
 bool PublishingPDE::featuresBlocked() {
     PrintSettings::Dictionary settings = PMPrintSettingsCopyAsDictionary(printSettings());
-    if (auto nUp = settings.find(key::layoutNUp);
+    if (auto nUp = settings.find(kPMLayoutNUpKey);
         nUp != settings.end() && integerValueOfText(nUp->second) == 1)
         return true;
     auto order = printSettingValue(key::outputOrder);

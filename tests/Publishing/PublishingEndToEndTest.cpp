@@ -176,16 +176,20 @@ TEST_F(PublishingToPaper, CoversAndInsertedSheetsComeFromTheChosenMedia) {
 }
 
 TEST_F(PublishingToPaper, NUpInTheDialogBlocksBothFeaturesAndTheJobPrintsPlain) {
-    auto options =
-        dialogOptions("Duplex=DuplexNoTumble\nnumber-up=2\n", kCoversAndInserts + "dump\n");
-    for (const char* expected : {"OxCoverModeState=Off", "OxPageinsertState=Off"})
+    // The user sets everything up, then asks for two pages per sheet in the
+    // dialog's layout pane and comes back to the panel.
+    std::string script = kCoversAndInserts.substr(0, kCoversAndInserts.rfind("print\n")) +
+                         "set number-up 2\nshow Publishing\nprint\n";
+    auto options = dialogOptions("Duplex=DuplexNoTumble\n", script);
+    for (const char* expected : {"OxCoverModeState=Off", "OxPageinsertState=Off", "number-up=2"})
         EXPECT_NE(std::find(options.begin(), options.end(), expected), options.end()) << expected;
     for (const std::string& word : options)
-        EXPECT_TRUE(word.rfind("OxCoverModeValue", 0) && word.rfind("OxPageinsertValue", 0) &&
-                    word.rfind("CoverMediaType", 0) && word.rfind("PageMediaType", 0))
-            << word;
+        for (const char* absent :
+             {"OxCoverModeValue=", "OxPageinsertValue=", "CoverMediaType=", "PageMediaType="})
+            EXPECT_NE(word.rfind(absent, 0), 0u) << word;
+
     std::vector<RenderedPage> pages = print(options);
-    // Two job pages on each side of a sheet, all on the body media.
+    // Eight job pages, two on each face: four faces, all on the body media.
     ASSERT_EQ(pages.size(), 4u);
     for (const RenderedPage& page : pages)
         EXPECT_EQ(page.media, "MediaType=Plain MediaPosition=2");

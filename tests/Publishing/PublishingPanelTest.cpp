@@ -483,6 +483,13 @@ TEST(PublishingControls, CoverChoiceSetsWhichSidesCanBePrinted) {
     }
 }
 
+TEST(PublishingControls, CupsSidesCountsAsTwoSided) {
+    Dialog d(Settings{{"sides", "two-sided-short-edge"}});
+    d.open();
+    d.tick("CmCheckBox");
+    EXPECT_EQ(boxState(d, "CmFrontInside"), "unticked/enabled");
+}
+
 TEST(PublishingControls, TickingCoverModeChoosesABlankFrontCover) {
     Dialog d;
     d.open();
@@ -543,6 +550,10 @@ const BlockingCase kBlockingCases[] = {
     {"ReverseOrder", with(kBothFeaturesOn, {{"OutputOrder", "Reverse"}}), true},
     {"NormalOrder", with(kBothFeaturesOn, {{"OutputOrder", "Normal"}}), false},
     {"ReverseInLowerCase", with(kBothFeaturesOn, {{"OutputOrder", "reverse"}}), false},
+    // What the host maps from CUPS's own settings.
+    {"NumberUp2", with(kBothFeaturesOn, {{"number-up", "2"}}), true},
+    {"NumberUp1", with(kBothFeaturesOn, {{"number-up", "1"}}), false},
+    {"CupsOutputOrderReverse", with(kBothFeaturesOn, {{"outputorder", "reverse"}}), true},
 };
 
 class PublishingBlocking : public testing::TestWithParam<BlockingCase> {};
