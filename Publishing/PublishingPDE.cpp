@@ -20,6 +20,10 @@ constexpr std::string_view pageinsertState = "OxPageinsertState";
 constexpr std::string_view pageinsertValue = "OxPageinsertValue";
 constexpr std::string_view piIndex = "OxPiIndex";
 constexpr std::string_view pageinsertNums = "OxPageinsertNums";
+// Where a job's duplex mode can be named.
+constexpr std::string_view duplex = "Duplex";
+constexpr std::string_view sides = "sides";
+constexpr std::string_view duplexing = "com.apple.print.PrintSettings.PMDuplexing..n.";
 // The setting the blocking rule reads beside the n-up flag (kPMLayoutNUpKey).
 constexpr std::string_view outputOrder = "OutputOrder";
 } // namespace key
@@ -173,6 +177,7 @@ bool PublishingPDE::saveValuesAndReturnError() {
     Availability available = availability();
     if (!available.coverMode) covermodeEnableState = 0;
     if (!available.pageInsert) pageinsertEnableState = 0;
+    if (covermodeEnableState == 1 || pageinsertEnableState == 1) keepTwoSidedWithTheJob();
 
     if (covermodeEnableState == 1) {
         setPrintSettingValue(key::coverModeState, kOn);
@@ -229,6 +234,18 @@ bool PublishingPDE::saveValuesAndReturnError() {
         pdePluginCallbackObject.willChangePPDOptionKeyValuePpdChoice(insertMenu.optionKeyword,
                                                                      *choice);
     return accepted;
+}
+
+void PublishingPDE::keepTwoSidedWithTheJob() {
+    // The filter takes the duplex mode from the job's options only, and a
+    // queue whose default is two-sided sends none: the job would print
+    // one-sided what this panel laid out for two sides. Naming the marked
+    // choice makes it travel with the job; nothing changes for the printer.
+    if (!isTwoSided()) return;
+    for (std::string_view key : {key::duplex, key::sides, key::duplexing})
+        if (printSettings().contains(key)) return;
+    if (ppd_choice_t* marked = ppdFindMarkedChoice(hostPPD(), "Duplex"))
+        pdePluginCallbackObject.willChangePPDOptionKeyValuePpdChoice(key::duplex, marked->choice);
 }
 
 void PublishingPDE::showPageListError(int result, bool twoSided) {

@@ -70,6 +70,9 @@ class PublishingPDE : public PDEPanel {
     std::optional<std::string> choiceKeywordAt(const char* optionKeyword, int position);
     // The stored integer under a key, when the key is present.
     std::optional<int> storedInteger(std::string_view key);
+    // With a feature on and two-sided printing that only the PPD's marked
+    // default asks for, selects that choice so the option list carries it.
+    void keepTwoSidedWithTheJob();
     void showPageListError(int result, bool twoSided);
     void alert(std::string_view titleKey, std::string_view messageKey);
 

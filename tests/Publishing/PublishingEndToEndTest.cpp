@@ -62,11 +62,11 @@ class PublishingToPaper : public testing::Test {
         writeFile(dir.file("trace.ps"), kMediaTrace);
     }
 
-    // The dialog: pdehost with the publishing panel on the shipped PPD.
+    // The dialog: pdehost with the publishing panel on the queue's PPD.
     std::vector<std::string> dialogOptions(const std::string& settings, const std::string& script) {
         writeFile(dir.file("settings"), settings);
         ProgramRun run;
-        run.arguments = {PDEHOST_PATH,         "--ppd",       shippedPpd(), "--settings",
+        run.arguments = {PDEHOST_PATH,         "--ppd",       ppd, "--settings",
                          dir.file("settings"), "OXPublishing"};
         run.input = script;
         ProgramResult r = runProgram(run);
@@ -89,10 +89,16 @@ class PublishingToPaper : public testing::Test {
 
     // The printer-ready job as Ghostscript renders it.
     std::vector<RenderedPage> print(const std::vector<std::string>& options) {
-        CupsfilterRun run;
-        run.input = dir.file("job.ps");
-        run.options = options;
-        ProgramResult filtered = runCupsfilter(serverBin, run);
+        // As runCupsfilter does, with this test's PPD (the queue's copy).
+        ProgramRun run;
+        run.arguments = {findProgram("cupsfilter"), "-c", serverBin.cupsFilesConf, "-p", ppd, "-m",
+                         "printer/orvanta-pell",    "-e"};
+        for (const auto& option : options) {
+            run.arguments.push_back("-o");
+            run.arguments.push_back(option);
+        }
+        run.arguments.push_back(dir.file("job.ps"));
+        ProgramResult filtered = runProgram(run);
         EXPECT_EQ(filtered.exitStatus, 0) << filtered.err;
         printerReady = filtered.out;
         writeFile(dir.file("out.prn"), printerReady);
@@ -129,7 +135,19 @@ class PublishingToPaper : public testing::Test {
         return pages;
     }
 
+    // A queue whose default is two-sided: lpadmin -o Duplex=DuplexNoTumble
+    // writes that default into the queue's copy of the PPD.
+    void useQueueDefaultingToTwoSided() {
+        std::string text = readFile(shippedPpd());
+        const std::string oneSided = "*DefaultDuplex: None";
+        ASSERT_NE(text.find(oneSided), std::string::npos);
+        text.replace(text.find(oneSided), oneSided.size(), "*DefaultDuplex: DuplexNoTumble");
+        ppd = dir.file("two-sided.ppd");
+        writeFile(ppd, text);
+    }
+
     static constexpr int kJobPages = 8;
+    std::string ppd = shippedPpd();
     ScratchDirectory dir;
     ServerBin serverBin;
     std::string printerReady;
@@ -149,6 +167,22 @@ tick PiPrintOnFront
 print
 )script";
 
+// Two-sided, so every sheet has two faces: the covers on thick paper, the
+// inserted sheets from tray 1 (any paper: the PPD's first cover choice is the
+// printer's default media), the body from the queue's tray 2.
+const std::string kCover = "MediaType=Thick MediaPosition=2";
+const std::string kInsert = "MediaType=None MediaPosition=1";
+const std::string kBody = "MediaType=Plain MediaPosition=2";
+const std::vector<RenderedPage> kTwoSidedCoversAndInserts = {
+    {1, kCover},  {0, kCover},  // front cover: page 1 outside, inside blank
+    {2, kBody},   {0, kBody},   // page 2 alone, so that the insert starts a sheet
+    {3, kInsert}, {0, kInsert}, // inserted sheet: page 3 on its front
+    {4, kBody},   {0, kBody},   //
+    {5, kInsert}, {0, kInsert}, // inserted sheet: page 5 on its front
+    {6, kBody},   {7, kBody},   //
+    {0, kCover},  {8, kCover},  // back cover: inside blank, page 8 outside
+};
+
 TEST_F(PublishingToPaper, CoversAndInsertedSheetsComeFromTheChosenMedia) {
     auto options = dialogOptions("Duplex=DuplexNoTumble\n", kCoversAndInserts);
     for (const char* expected :
@@ -157,22 +191,20 @@ TEST_F(PublishingToPaper, CoversAndInsertedSheetsComeFromTheChosenMedia) {
           "PageMediaType=Tray1", "OxUnspecified=1"})
         EXPECT_NE(std::find(options.begin(), options.end(), expected), options.end()) << expected;
 
-    // Two-sided, so every sheet has two faces: the covers on thick paper, the
-    // inserted sheets from tray 1 (any paper: the PPD's first cover choice is
-    // the printer's default media), the body from the queue's tray 2.
-    const std::string cover = "MediaType=Thick MediaPosition=2";
-    const std::string insert = "MediaType=None MediaPosition=1";
-    const std::string body = "MediaType=Plain MediaPosition=2";
-    std::vector<RenderedPage> expected = {
-        {1, cover},  {0, cover},  // front cover: page 1 outside, inside blank
-        {2, body},   {0, body},   // page 2 alone, so that the insert starts a sheet
-        {3, insert}, {0, insert}, // inserted sheet: page 3 on its front
-        {4, body},   {0, body},   //
-        {5, insert}, {0, insert}, // inserted sheet: page 5 on its front
-        {6, body},   {7, body},   //
-        {0, cover},  {8, cover},  // back cover: inside blank, page 8 outside
-    };
-    EXPECT_EQ(print(options), expected);
+    EXPECT_EQ(print(options), kTwoSidedCoversAndInserts);
+}
+
+// The panel lays the covers and inserted sheets out for two sides because
+// the queue prints two-sided by default; the job must print two-sided too,
+// although no duplex option was chosen in the dialog.
+TEST_F(PublishingToPaper, AQueueThatDefaultsToTwoSidedKeepsTheTwoSidedLayout) {
+    useQueueDefaultingToTwoSided();
+    auto options = dialogOptions("", kCoversAndInserts);
+    EXPECT_NE(std::find(options.begin(), options.end(), "Duplex=DuplexNoTumble"), options.end());
+    EXPECT_EQ(print(options), kTwoSidedCoversAndInserts);
+    EXPECT_NE(printerReady.find("%%BeginFeature: *Duplex DuplexNoTumble\n"
+                                "statusdict begin true setduplexmode false settumble end"),
+              std::string::npos);
 }
 
 TEST_F(PublishingToPaper, NUpInTheDialogBlocksBothFeaturesAndTheJobPrintsPlain) {

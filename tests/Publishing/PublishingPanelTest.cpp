@@ -9,6 +9,7 @@
 #include "PopUpButton.hpp"
 #include "PrintDialog.hpp"
 #include "RadioMatrix.hpp"
+#include "RunProgram.hpp"
 #include "TabView.hpp"
 #include "TextField.hpp"
 
@@ -659,6 +660,34 @@ TEST(PublishingAvailability, WithEveryOptionThereIsNoNote) {
     Dialog d;
     d.open();
     EXPECT_TRUE(d.as<TextField>("PpdNote").isHidden());
+}
+
+// ---------------------------------------------------------------------------
+// A queue that prints two-sided by default
+
+TEST(PublishingDuplex, AFeatureOnAQueueDefaultingToTwoSidedNamesTheDuplexChoice) {
+    ScratchDirectory dir;
+    std::string text = readFile(kPublishingPPD);
+    text.replace(text.find("*DefaultDuplex: None"), 20, "*DefaultDuplex: DuplexTumble");
+    writeFile(dir.file("two-sided.ppd"), text);
+
+    struct Case {
+        const char* name;
+        Settings settings;
+        bool coverMode;
+        std::optional<std::string> duplex; // the "Duplex" setting after the save
+    };
+    for (const Case& c :
+         {Case{"FeatureOn", {}, true, "DuplexTumble"}, Case{"FeaturesOff", {}, false, std::nullopt},
+          Case{"SidesChosen", {{"sides", "one-sided"}}, true, std::nullopt},
+          Case{"DuplexChosen", {{"Duplex", "DuplexNoTumble"}}, true, "DuplexNoTumble"}}) {
+        SCOPED_TRACE(c.name);
+        Dialog d(c.settings, dir.file("two-sided.ppd"));
+        d.open();
+        if (c.coverMode) d.tick("CmCheckBox");
+        EXPECT_TRUE(d.save());
+        EXPECT_EQ(d.setting("Duplex"), c.duplex);
+    }
 }
 
 // ---------------------------------------------------------------------------
