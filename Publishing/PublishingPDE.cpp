@@ -1,6 +1,7 @@
 #include "PublishingPDE.hpp"
 
 #include "Alert.hpp"
+#include "CoverMode.hpp"
 #include "CustomTextFieldFormatter.hpp"
 #include "NSMyTextFormatter.hpp"
 #include "PPDText.hpp"
@@ -36,13 +37,6 @@ constexpr std::string_view kOff = "Off";
 constexpr std::string_view kReverse = "Reverse";
 constexpr std::string_view kPrinterDefaultMedia = "PrnDef";
 
-// Cover-mode bits of the four side boxes, and the blank-cover values.
-constexpr int kFrontOutside = 1;
-constexpr int kFrontInside = 2;
-constexpr int kBackOutside = 4;
-constexpr int kBackInside = 8;
-constexpr int kBlankFrontCover = 16;
-constexpr int kBlankFrontAndBackCovers = 32;
 // Page insert bits.
 constexpr int kPrintOnFront = 1;
 constexpr int kPrintOnBack = 2;
@@ -122,22 +116,17 @@ bool PublishingPDE::restoreValuesAndReturnError() {
         covermodeRadioButtonState = 0;
         if (auto value = storedInteger(key::coverModeValue)) {
             covermodeValue = *value;
-            CmFrontOutside->setState(covermodeValue & kFrontOutside);
-            CmFrontInside->setState(covermodeValue & kFrontInside);
-            CmBackOutside->setState(covermodeValue & kBackOutside);
-            CmBackInside->setState(covermodeValue & kBackInside);
+            CmFrontOutside->setState(covermodeValue & kCoverFrontOutside);
+            CmFrontInside->setState(covermodeValue & kCoverFrontInside);
+            CmBackOutside->setState(covermodeValue & kCoverBackOutside);
+            CmBackInside->setState(covermodeValue & kCoverBackInside);
             if (auto index = storedInteger(key::cmIndex)) {
                 cmIndex = *index;
                 CmMediaType->selectItemAtIndex(cmIndex);
             }
             if (auto choice = storedInteger(key::coverRadioButtonState)) {
                 covermodeRadioButtonState = *choice;
-                if (covermodeRadioButtonState == 2)
-                    CmFrontandBackMatrix->selectCellAtRowColumn(0, kFrontAndBackCovers);
-                else if (covermodeRadioButtonState == 1)
-                    CmFrontandBackMatrix->selectCellAtRowColumn(0, kFrontCoverOnly);
-                else
-                    CmFrontandBackMatrix->deselectAllCells();
+                showCoverChoice();
             }
         }
     } else {
@@ -249,7 +238,7 @@ void PublishingPDE::keepTwoSidedWithTheJob() {
 }
 
 void PublishingPDE::showPageListError(int result, bool twoSided) {
-    const int frontBothSides = kFrontOutside | kFrontInside;
+    const int frontBothSides = kCoverFrontOutside | kCoverFrontInside;
     switch (result) {
     case kPageListMalformed:
         alert("Page Number Error", "Please type a page range.");
@@ -295,16 +284,16 @@ void PublishingPDE::updateSettings() {
     if (!pdeView) return;
     pageinsertValue =
         (PiPrintOnFront->state() ? kPrintOnFront : 0) | (PiPrintOnBack->state() ? kPrintOnBack : 0);
-    int sides = (CmFrontOutside->state() ? kFrontOutside : 0) |
-                (CmFrontInside->state() ? kFrontInside : 0) |
-                (CmBackOutside->state() ? kBackOutside : 0) |
-                (CmBackInside->state() ? kBackInside : 0);
+    int sides = (CmFrontOutside->state() ? kCoverFrontOutside : 0) |
+                (CmFrontInside->state() ? kCoverFrontInside : 0) |
+                (CmBackOutside->state() ? kCoverBackOutside : 0) |
+                (CmBackInside->state() ? kCoverBackInside : 0);
     int column = CmFrontandBackMatrix->selectedColumn();
     if (sides != 0)
         covermodeValue = sides;
     else
-        covermodeValue = column == kFrontCoverOnly       ? kBlankFrontCover
-                         : column == kFrontAndBackCovers ? kBlankFrontAndBackCovers
+        covermodeValue = column == kFrontCoverOnly       ? kCoverBlankFront
+                         : column == kFrontAndBackCovers ? kCoverBlankFrontAndBack
                                                          : 0;
     covermodeRadioButtonState = column + 1;
     pageNumValue = PiPageNum->stringValue();
@@ -342,24 +331,16 @@ void PublishingPDE::updateUI() {
         CmFrontandBackMatrix->setEnabled(true);
         CmFrontOutside->setEnabled(true);
         CmFrontInside->setEnabled(twoSided);
-        CmFrontOutside->setState(covermodeValue & kFrontOutside);
-        CmFrontInside->setState(covermodeValue & kFrontInside);
-        CmBackOutside->setState(covermodeValue & kBackOutside);
-        CmBackInside->setState(covermodeValue & kBackInside);
-        if (covermodeRadioButtonState == 2)
-            CmFrontandBackMatrix->selectCellAtRowColumn(0, kFrontAndBackCovers);
-        else if (covermodeRadioButtonState == 1)
-            CmFrontandBackMatrix->selectCellAtRowColumn(0, kFrontCoverOnly);
-        else
-            CmFrontandBackMatrix->deselectAllCells();
+        CmFrontOutside->setState(covermodeValue & kCoverFrontOutside);
+        CmFrontInside->setState(covermodeValue & kCoverFrontInside);
+        CmBackOutside->setState(covermodeValue & kCoverBackOutside);
+        CmBackInside->setState(covermodeValue & kCoverBackInside);
+        showCoverChoice();
         if (CmFrontandBackMatrix->selectedColumn() != kFrontCoverOnly) {
             CmBackInside->setEnabled(true);
             CmBackOutside->setEnabled(twoSided);
         } else {
-            CmBackInside->setEnabled(false);
-            CmBackInside->setState(0);
-            CmBackOutside->setEnabled(false);
-            CmBackOutside->setState(0);
+            disableAndUntick({CmBackInside.get(), CmBackOutside.get()});
         }
         // As in a restore, a stored index counts only beside a stored cover value.
         if (auto index = storedInteger(key::cmIndex);
@@ -367,23 +348,14 @@ void PublishingPDE::updateUI() {
             cmIndex = *index;
             CmMediaType->selectItemAtIndex(cmIndex);
         }
-        if (!isTwoSided()) {
-            CmFrontInside->setEnabled(false);
-            CmFrontInside->setState(0);
-            CmBackOutside->setEnabled(false);
-            CmBackOutside->setState(0);
-        }
+        if (!isTwoSided()) disableAndUntick({CmFrontInside.get(), CmBackOutside.get()});
     } else {
         CmCheckBox->setState(0);
         CmMediaType->setEnabled(false);
         CmFrontandBackMatrix->setEnabled(false);
         CmFrontandBackMatrix->deselectAllCells();
-        for (CheckBox* side :
-             {CmFrontOutside.get(), CmFrontInside.get(), CmBackOutside.get(), CmBackInside.get()}) {
-            if (!side) continue;
-            side->setEnabled(false);
-            side->setState(0);
-        }
+        disableAndUntick(
+            {CmFrontOutside.get(), CmFrontInside.get(), CmBackOutside.get(), CmBackInside.get()});
         CmMediaType->selectItemAtIndex(0);
     }
 
@@ -393,10 +365,7 @@ void PublishingPDE::updateUI() {
         PiMediaType->setEnabled(true);
         PiPrintOnFront->setEnabled(true);
         PiPrintOnBack->setEnabled(twoSided);
-        if (!isTwoSided()) {
-            PiPrintOnBack->setEnabled(false);
-            PiPrintOnBack->setState(0);
-        }
+        if (!isTwoSided()) disableAndUntick({PiPrintOnBack.get()});
         PiPageNum->setStringValue(pageNumValue);
         if (auto value = storedInteger(key::pageinsertValue)) {
             pageinsertValue = *value;
@@ -414,10 +383,7 @@ void PublishingPDE::updateUI() {
         PiPageNum->setEnabled(false);
         PiPageNum->setStringValue(pageNumValue);
         PiMediaType->setEnabled(false);
-        PiPrintOnFront->setEnabled(false);
-        PiPrintOnFront->setState(0);
-        PiPrintOnBack->setEnabled(false);
-        PiPrintOnBack->setState(0);
+        disableAndUntick({PiPrintOnFront.get(), PiPrintOnBack.get()});
         PiMediaType->selectItemAtIndex(0);
     }
 
@@ -507,11 +473,7 @@ void PublishingPDE::radioButtonFnB() {
 void PublishingPDE::tabViewDidSelectTabViewItem(Control&) {
     updateSettings();
     if (!isTwoSided()) {
-        for (CheckBox* box : {CmFrontInside.get(), CmBackOutside.get(), PiPrintOnBack.get()}) {
-            if (!box) continue;
-            box->setEnabled(false);
-            box->setState(0);
-        }
+        disableAndUntick({CmFrontInside.get(), CmBackOutside.get(), PiPrintOnBack.get()});
     } else {
         transparencyinterleavingEnableState = 0;
         if (covermodeEnableState == 1) {
@@ -560,6 +522,23 @@ bool PublishingPDE::featuresBlocked() {
         return true;
     auto order = printSettingValue(key::outputOrder);
     return order && order->size() > 1 && *order == kReverse;
+}
+
+void PublishingPDE::showCoverChoice() {
+    if (covermodeRadioButtonState == 2)
+        CmFrontandBackMatrix->selectCellAtRowColumn(0, kFrontAndBackCovers);
+    else if (covermodeRadioButtonState == 1)
+        CmFrontandBackMatrix->selectCellAtRowColumn(0, kFrontCoverOnly);
+    else
+        CmFrontandBackMatrix->deselectAllCells();
+}
+
+void PublishingPDE::disableAndUntick(std::initializer_list<CheckBox*> boxes) {
+    for (CheckBox* box : boxes) {
+        if (!box) continue; // not loaded yet
+        box->setEnabled(false);
+        box->setState(0);
+    }
 }
 
 void PublishingPDE::removeExtraTab() {

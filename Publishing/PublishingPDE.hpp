@@ -7,6 +7,7 @@
 #include "TabView.hpp"
 #include "TextField.hpp"
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,9 @@ class PublishingPDE : public PDEPanel {
     bool isTwoSided();
     bool featuresBlocked();
     void removeExtraTab();
+    // Selects the matrix cell of covermodeRadioButtonState (none for 0).
+    void showCoverChoice();
+    void disableAndUntick(std::initializer_list<CheckBox*> boxes);
     void fillMediaMenu(PopUpButton& popUp, MediaMenu& menu);
     // The decoded keyword of the PPD choice that a menu item stands for.
     std::optional<std::string> choiceKeywordForItem(const MediaMenu& menu, int item);

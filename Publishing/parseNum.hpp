@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CoverMode.hpp"
+
 #include <optional>
 #include <span>
 #include <string_view>
@@ -19,18 +21,15 @@ inline constexpr int kPageListRangeNotAscending = -4;
 inline constexpr int kPageInsertMaximumPage = 511;
 inline constexpr int kPageInsertPageLimit = 10;
 
-// Cover-mode bits that move the lowest page to 3: the front cover carries the
-// first pages on both of its sides.
-inline constexpr int kCoverFrontOutside = 1;
-inline constexpr int kCoverFrontInside = 2;
-
 // Parses `text` ("3,5,9", "4-7", "2,10-12", empty pieces ignored) into
 // `pages` (room for `limit` entries) and `count`. Single pages run from 2 (3
 // when the front cover is printed on both sides) to `maximumPage`; a range
 // starts at 2 one-sided (at that lower bound two-sided), below `maximumPage`,
 // and ends after its start, at most at `maximumPage`. Pages already in the
 // list cost nothing, in ranges as well as alone. The first failing piece
-// decides the code; on any non-zero code the list is not to be used.
+// decides the code; on any non-zero code the list is not to be used. Of the
+// cover-mode value only the front cover's two sides count: printed on both,
+// they take pages 1 and 2.
 int ParsePageNumber(std::optional<std::string_view> text, std::span<int> pages, int& count,
                     bool twoSided, int coverModeValue, int maximumPage, int limit);
 
