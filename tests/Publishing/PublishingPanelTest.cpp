@@ -662,6 +662,29 @@ TEST(PublishingAvailability, WithEveryOptionThereIsNoNote) {
     EXPECT_TRUE(d.as<TextField>("PpdNote").isHidden());
 }
 
+TEST(PublishingSave, OxUnspecifiedFollowsTheFirstCoverChoiceWhateverIsSelected) {
+    ScratchDirectory dir;
+    std::string text = readFile(kPublishingPPD);
+    for (auto [from, to] :
+         {std::pair<std::string, std::string>{"*DefaultCoverMediaType: PrnDef",
+                                              "*DefaultCoverMediaType: Plain"},
+          {"*CoverMediaType PrnDef/Printer Default", "*CoverMediaType Plain/Plain"}})
+        text.replace(text.find(from), from.size(), to);
+    writeFile(dir.file("no-printer-default.ppd"), text);
+
+    for (const std::string& ppd : {kPublishingPPD, dir.file("no-printer-default.ppd")}) {
+        for (const char* media : {"Thick Paper", "Tray 2"}) {
+            SCOPED_TRACE(ppd + " " + media);
+            Dialog d(Settings{}, ppd);
+            d.open();
+            d.tick("CmCheckBox");
+            d.select("CmMediaType", media);
+            EXPECT_TRUE(d.save());
+            EXPECT_EQ(d.setting("OxUnspecified"), ppd == kPublishingPPD ? "1" : "0");
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------
 // A queue that prints two-sided by default
 
