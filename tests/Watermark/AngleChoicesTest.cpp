@@ -1,0 +1,93 @@
+// The angle list behind the watermark panel's stepper: range and step from
+// the PPD's keywords, snapping a typed angle, and where a click lands.
+#include "AngleChoices.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using orv::AngleChoices;
+
+struct ListCase {
+    const char* name;
+    std::vector<std::string> keywords;
+    std::vector<int> angles;
+    int step;
+};
+
+TEST(AngleChoices, RangeAndStepFromTheKeywords) {
+    std::vector<std::string> shipped;
+    std::vector<int> shippedAngles;
+    for (int a = 0; a < 360; a += 15) {
+        shipped.push_back(std::to_string(a));
+        shippedAngles.push_back(a);
+    }
+    const ListCase cases[] = {
+        {"ShippedEvery15", shipped, shippedAngles, 15},
+        {"Uneven", {"0", "15", "30", "45", "90", "180"}, {0, 15, 30, 45, 90, 180}, 15},
+        {"OutOfOrder", {"90", "0", "45"}, {0, 45, 90}, 45},
+        {"NotAnglesLeftOut", {"Auto", "45", "4.5", "90deg", "90", "720"}, {45, 90}, 45},
+        {"SameAngleTwice", {"30", "+30", "030"}, {30}, 1},
+        {"Negative", {"-45", "0", "45"}, {-45, 0, 45}, 45},
+        {"None", {"Auto"}, {}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AngleChoices choices(c.keywords);
+        std::vector<int> angles;
+        for (const auto& a : choices.angles())
+            angles.push_back(a.degrees);
+        EXPECT_EQ(angles, c.angles);
+        EXPECT_EQ(choices.step(), c.step);
+        if (!c.angles.empty()) {
+            EXPECT_EQ(choices.minimum(), c.angles.front());
+            EXPECT_EQ(choices.maximum(), c.angles.back());
+        }
+    }
+    AngleChoices padded({"030"});
+    EXPECT_EQ(padded.angles().at(0).keyword, "030") << "the keyword is kept as the PPD has it";
+}
+
+TEST(AngleChoices, NearestGoesAroundTheCircle) {
+    AngleChoices choices({"0", "15", "30", "45", "90", "180"});
+    const std::pair<long long, int> cases[] = {
+        {45, 45}, {50, 45}, {67, 45}, {68, 90},  {135, 90},   {136, 180},
+        {270, 0}, // a tie goes to the smaller angle
+
+        {271, 0}, {359, 0}, {-10, 0}, {370, 15}, {-180, 180}, {1000000000000LL, 0},
+    };
+    for (const auto& [degrees, expected] : cases)
+        EXPECT_EQ(choices.nearest(degrees).degrees, expected) << degrees;
+}
+
+TEST(AngleChoices, AStepLandsOnTheNextOfferedAngle) {
+    AngleChoices choices({"0", "15", "30", "45", "90", "180"});
+    struct Step {
+        int from, to, lands;
+    };
+    for (const Step s : {Step{0, 15, 15}, Step{45, 60, 90}, Step{90, 75, 45}, Step{180, 0, 0},
+                         Step{0, 180, 180}, Step{90, 105, 180}})
+        EXPECT_EQ(choices.afterStep(s.from, s.to).degrees, s.lands) << s.from << "→" << s.to;
+}
+
+TEST(AngleChoices, TypedAngles) {
+    const std::pair<const char*, std::optional<long long>> cases[] = {
+        {"45", 45},
+        {" 45\t", 45},
+        {"+45", 45},
+        {"-30", -30},
+        {"45\u00B0", 45},
+        {"0", 0},
+        {"", std::nullopt},
+        {"abc", std::nullopt},
+        {"4 5", std::nullopt},
+        {"45.5", std::nullopt},
+        {"+-5", std::nullopt},
+        {"0x2D", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(AngleChoices::parseTyped(text), expected) << '"' << text << '"';
+}
+
+} // namespace
