@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <numeric>
+#include <optional>
+#include <string_view>
 
 namespace orv {
 
@@ -18,10 +20,8 @@ std::optional<long long> parseInteger(std::string_view text) {
     return value;
 }
 
-// How far apart two angles are on the circle, in degrees (0 to 180).
-long long circularDistance(long long a, long long b) {
-    long long d = ((a - b) % kFullTurn + kFullTurn) % kFullTurn;
-    return std::min(d, kFullTurn - d);
+long long distance(long long a, long long b) {
+    return a > b ? a - b : b - a;
 }
 
 } // namespace
@@ -46,8 +46,7 @@ AngleChoices::AngleChoices(const std::vector<std::string>& keywords) {
 const AngleChoices::Angle& AngleChoices::nearest(long long degrees) const {
     const Angle* best = &angles_.front();
     for (const Angle& angle : angles_)
-        if (circularDistance(angle.degrees, degrees) < circularDistance(best->degrees, degrees))
-            best = &angle;
+        if (distance(angle.degrees, degrees) < distance(best->degrees, degrees)) best = &angle;
     return *best;
 }
 
@@ -68,23 +67,6 @@ const AngleChoices::Angle* AngleChoices::withKeyword(const std::string& keyword)
     for (const Angle& angle : angles_)
         if (angle.keyword == keyword) return &angle;
     return nullptr;
-}
-
-std::optional<long long> AngleChoices::parseTyped(const std::string& text) {
-    std::string_view digits = text;
-    auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    while (!digits.empty() && blank(digits.front()))
-        digits.remove_prefix(1);
-    while (!digits.empty() && blank(digits.back()))
-        digits.remove_suffix(1);
-    // People often type the degree sign with the number.
-    constexpr std::string_view kDegreeSign = "\u00B0";
-    if (digits.ends_with(kDegreeSign)) digits.remove_suffix(kDegreeSign.size());
-    if (digits.starts_with('+')) {
-        digits.remove_prefix(1);
-        if (digits.starts_with('-')) return std::nullopt;
-    }
-    return parseInteger(digits);
 }
 
 } // namespace orv

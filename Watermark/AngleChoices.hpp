@@ -1,6 +1,5 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,8 +26,8 @@ class AngleChoices {
     int maximum() const { return angles_.empty() ? 0 : angles_.back().degrees; }
     int step() const { return step_; }
 
-    // The offered angle closest to `degrees` around the circle (350 is closer
-    // to 0 than to 330); on a tie the smaller angle. Needs a non-empty list.
+    // The offered angle closest to `degrees`; on a tie the smaller angle.
+    // Needs a non-empty list.
     const Angle& nearest(long long degrees) const;
     // The offered angle that a stepper click moving from `from` to `to` lands
     // on: `to` when offered, else the next offered angle past `from` in the
@@ -36,9 +35,6 @@ class AngleChoices {
     const Angle& afterStep(int from, int to) const;
     // The angle whose keyword is exactly `keyword`, or none.
     const Angle* withKeyword(const std::string& keyword) const;
-    // A typed angle: an optional sign and decimal digits, blanks around them
-    // allowed. None for anything else.
-    static std::optional<long long> parseTyped(const std::string& text);
 
   private:
     std::vector<Angle> angles_;

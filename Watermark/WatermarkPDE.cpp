@@ -194,9 +194,9 @@ void WatermarkPDE::showColorItems(bool usable) {
 
 void WatermarkPDE::showAngle(int degrees, bool editable) {
     shownAngle = degrees;
+    // The angle text follows the stepper.
     WmAnglePopUp->setIntValue(degrees);
     WmAnglePopUp->setEnabled(editable);
-    WmAngleText->setStringValue(std::to_string(degrees));
     WmAngleText->setEnabled(editable);
     WmAngleText->setTextColor(editable ? kNormalText : kGreyedText);
     WmAngleText->setBackgroundColor(editable ? kNormalBackground : kGreyedBackground);
@@ -373,10 +373,9 @@ void WatermarkPDE::changeAngle(Control&) {
 
 void WatermarkPDE::changeAngleText(Control&) {
     if (angleChoices.empty()) return;
-    // An angle the PPD lacks snaps to the nearest one it offers; text that is
-    // no angle at all gives the field back its angle.
-    auto typed = AngleChoices::parseTyped(WmAngleText->stringValue());
-    showAngle(typed ? angleChoices.nearest(*typed).degrees : shownAngle, true);
+    // The stepper took the typed number within its range; an angle the PPD
+    // lacks snaps to the nearest one it offers.
+    showAngle(angleChoices.nearest(WmAnglePopUp->intValue()).degrees, true);
 }
 
 } // namespace orv

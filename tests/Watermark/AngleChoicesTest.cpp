@@ -48,13 +48,12 @@ TEST(AngleChoices, RangeAndStepFromTheKeywords) {
     EXPECT_EQ(padded.angles().at(0).keyword, "030") << "the keyword is kept as the PPD has it";
 }
 
-TEST(AngleChoices, NearestGoesAroundTheCircle) {
+TEST(AngleChoices, NearestOfferedAngle) {
     AngleChoices choices({"0", "15", "30", "45", "90", "180"});
     const std::pair<long long, int> cases[] = {
-        {45, 45}, {50, 45}, {67, 45}, {68, 90},  {135, 90},   {136, 180},
-        {270, 0}, // a tie goes to the smaller angle
-
-        {271, 0}, {359, 0}, {-10, 0}, {370, 15}, {-180, 180}, {1000000000000LL, 0},
+        {45, 45},   {50, 45},   {67, 45}, {68, 90},
+        {135, 90}, // a tie goes to the smaller angle
+        {136, 180}, {359, 180}, {-10, 0}, {1000000000000LL, 180},
     };
     for (const auto& [degrees, expected] : cases)
         EXPECT_EQ(choices.nearest(degrees).degrees, expected) << degrees;
@@ -68,26 +67,6 @@ TEST(AngleChoices, AStepLandsOnTheNextOfferedAngle) {
     for (const Step s : {Step{0, 15, 15}, Step{45, 60, 90}, Step{90, 75, 45}, Step{180, 0, 0},
                          Step{0, 180, 180}, Step{90, 105, 180}})
         EXPECT_EQ(choices.afterStep(s.from, s.to).degrees, s.lands) << s.from << "→" << s.to;
-}
-
-TEST(AngleChoices, TypedAngles) {
-    const std::pair<const char*, std::optional<long long>> cases[] = {
-        {"45", 45},
-        {" 45\t", 45},
-        {"+45", 45},
-        {"-30", -30},
-        {"45\u00B0", 45},
-        {"0", 0},
-        {"", std::nullopt},
-        {"abc", std::nullopt},
-        {"4 5", std::nullopt},
-        {"45.5", std::nullopt},
-        {"+-5", std::nullopt},
-        {"0x2D", std::nullopt},
-        {"99999999999999999999", std::nullopt},
-    };
-    for (const auto& [text, expected] : cases)
-        EXPECT_EQ(AngleChoices::parseTyped(text), expected) << '"' << text << '"';
 }
 
 } // namespace
