@@ -137,6 +137,60 @@ TEST(WatermarkPanel, ColoursOnlyForAColourDevicePrintingInColour) {
     }
 }
 
+// The host reads the colour mode from the marked PPD choice where the
+// settings do not name it (a queue set to greyscale with lpadmin -o), and the
+// dialog's other panes may change it while the panel is open.
+TEST(WatermarkPanel, ColourModeFromTheMarkedChoiceAndTheOtherPanes) {
+    ScratchDirectory dir;
+    std::string ppd = readFile(kWatermarkPPD);
+    ppd.replace(ppd.find("*DefaultColorModel: CMYK"), 24, "*DefaultColorModel: Gray");
+    writeFile(dir.file("grey-queue.ppd"), ppd);
+    {
+        WatermarkDialog d(dir.file("grey-queue.ppd"), with(kOn, {{"WmColor", "Red"}}));
+        EXPECT_FALSE(d.menu("WmColorPopUp").isItemEnabled(0));
+        EXPECT_EQ(d.selectedTitle("WmColorPopUp"), "Black");
+    }
+
+    WatermarkDialog d(kWatermarkPPD, kOn);
+    d.select("WmColorPopUp", "Red");
+    ASSERT_EQ(d.dialog.host().changeSetting("ColorModel", "Gray"), std::nullopt);
+    d.show();
+    EXPECT_FALSE(d.menu("WmColorPopUp").isItemEnabled(0));
+    EXPECT_EQ(d.selectedTitle("WmColorPopUp"), "Black");
+    ASSERT_EQ(d.dialog.host().changeSetting("ColorModel", "CMYK"), std::nullopt);
+    d.show();
+    EXPECT_TRUE(d.menu("WmColorPopUp").isItemEnabled(0));
+    d.select("WmColorPopUp", "Blue");
+    ASSERT_TRUE(d.save());
+    EXPECT_EQ(d.setting("WmColor"), "Blue");
+}
+
+// The fixture forbids a transparent watermark on two-sided (long edge)
+// sheets; the real host refuses the choice under that constraint.
+TEST(WatermarkPanel, AChoiceTheHostRefusesUnderTheConstraintsStopsTheSave) {
+    WatermarkDialog d(kWatermarkPPD, {{"Duplex", "DuplexNoTumble"}});
+    d.tick("WatermarkCheckBox");
+    d.select("WmIntensityPopUp", "Dark");
+    EXPECT_FALSE(d.save());
+    ASSERT_EQ(shownAlerts().size(), 1u);
+    EXPECT_EQ(shownAlerts()[0].title, "Watermark Setting Not Available");
+    EXPECT_EQ(shownAlerts()[0].message,
+              "The printer cannot use Watermark Transparency \"Transparent\" with the other print "
+              "settings. Choose another Watermark Transparency, or change the setting it conflicts "
+              "with.");
+    EXPECT_EQ(d.dialog.host().refusals(),
+              std::vector<std::string>{"WmTransparent=True conflicts with Duplex=DuplexNoTumble"});
+    EXPECT_EQ(d.setting("WmTransparent"), std::nullopt);
+    EXPECT_EQ(d.setting("WmIntensity"), std::nullopt) << "nothing after the refused choice";
+
+    // A solid watermark prints two-sided.
+    d.select("WmTransparentPopUp", "Solid");
+    EXPECT_TRUE(d.save());
+    EXPECT_EQ(d.setting("WmTransparent"), "False");
+    EXPECT_EQ(d.setting("WmIntensity"), "Dark");
+    EXPECT_EQ(shownAlerts().size(), 1u);
+}
+
 TEST(WatermarkPanel, RepeatForcesTheAngleToZero) {
     WatermarkDialog d(kWatermarkPPD, kOn);
     d.step("up");

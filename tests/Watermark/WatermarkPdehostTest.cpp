@@ -62,4 +62,29 @@ TEST(WatermarkPdehost, AStoredWatermarkComesBackAndCanBeTurnedOff) {
                                   "WmText=Copy\nWmTransparent=False\n");
 }
 
+// The user picks a transparent watermark, then two-sided printing in the
+// dialog's other pane: the print is refused with the alert and no option
+// list; a solid watermark then prints.
+TEST(WatermarkPdehost, ARefusedChoiceKeepsTheDialogOpen) {
+    auto r = pdehost(kWatermarkPPD, "show Watermark\ntick WatermarkCheckBox\n"
+                                    "set Duplex DuplexNoTumble\nshow Watermark\nprint\n");
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_NE(r.out.find("print: refused\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("OxWatermarkState"), std::string::npos) << "no option list: " << r.out;
+    EXPECT_NE(r.err.find("alert: Watermark Setting Not Available: The printer cannot use "
+                         "Watermark Transparency \"Transparent\""),
+              std::string::npos)
+        << r.err;
+
+    r = pdehost(kWatermarkPPD, "show Watermark\ntick WatermarkCheckBox\n"
+                               "set Duplex DuplexNoTumble\nprint\n"
+                               "select WmTransparentPopUp Solid\nprint\n");
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_NE(r.out.find("print: refused\nprint: accepted\n"), std::string::npos) << r.out;
+    EXPECT_EQ(optionList(r.out),
+              "Duplex=DuplexNoTumble OxWatermarkState=On WmAngle=0 WmColor=Black WmFlag=Single "
+              "WmFont=HelveticaBold WmIntensity=Medium WmSize=72 WmText=Confidential "
+              "WmTransparent=False WmType=Filled");
+}
+
 } // namespace
