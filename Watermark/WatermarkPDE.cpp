@@ -147,7 +147,10 @@ void WatermarkPDE::awakeFromNib() {
 
     transparentChoices = fillMenu(*WmTransparentPopUp, kWmTransparent, true);
     WmTransparentPopUp->selectItemAtIndex(0);
-    solidKeyword = transparentChoices.keywords.empty() ? "" : transparentChoices.keywords.back();
+    ppd_option_t* transparency = findOptionExactly(ppd, kWmTransparent);
+    solidKeyword = transparency && transparency->num_choices > 0
+                       ? decodePPDText(ppd, transparency->choices[0].choice).value_or("")
+                       : "";
 
     intensityChoices = fillMenu(*WmIntensityPopUp, kWmIntensity, false);
     selectItemOrLast(*WmIntensityPopUp, kDefaultIntensityItem);
