@@ -71,10 +71,12 @@ class WatermarkEndToEnd : public ::testing::Test {
         run.input = script + "print\n";
         ProgramResult r = runProgram(run);
         EXPECT_EQ(r.exitStatus, 0) << r.err;
-        EXPECT_NE(r.out.find("print: accepted\n"), std::string::npos) << r.out;
+        EXPECT_NE(r.err.find("print: accepted\n"), std::string::npos) << r.err;
+        // Standard output carries the option list alone.
         std::string out = r.out;
         if (!out.empty() && out.back() == '\n') out.pop_back();
-        return out.substr(out.find_last_of('\n') + 1);
+        EXPECT_EQ(out.find('\n'), std::string::npos) << out;
+        return out;
     }
 
     // The sample job through the chain with the dialog's options.

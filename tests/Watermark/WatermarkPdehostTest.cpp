@@ -1,5 +1,6 @@
 // The panel as a user drives it through pdehost: a script read line by line,
-// the option list printed only when the print is accepted.
+// what the commands show on standard error, and the option list alone on
+// standard output, only when the print is accepted.
 #include "RunProgram.hpp"
 
 #include <gtest/gtest.h>
@@ -19,10 +20,9 @@ ProgramResult pdehost(const std::string& ppd, const std::string& script,
     return runProgram(run);
 }
 
-// The option list: the last line of the output.
+// The option list: standard output without its line end.
 std::string optionList(const std::string& out) {
-    std::string body = out.substr(0, out.size() - (out.ends_with('\n') ? 1 : 0));
-    return body.substr(body.find_last_of('\n') + 1);
+    return out.substr(0, out.size() - (out.ends_with('\n') ? 1 : 0));
 }
 
 TEST(WatermarkPdehost, PrintCommitsTheAngleBeingTyped) {
@@ -57,7 +57,7 @@ TEST(WatermarkPdehost, AStoredWatermarkComesBackAndCanBeTurnedOff) {
           "  checkbox WatermarkRepeat \"Repeat over the page\" state=1 enabled\n",
           "summary: Watermark: \"Watermark\" = \"On\"\n",
           "summary: Watermark: \"Watermark\" = \"Off\"\n"})
-        EXPECT_NE(r.out.find(line), std::string::npos) << line << r.out;
+        EXPECT_NE(r.err.find(line), std::string::npos) << line << r.err;
     EXPECT_EQ(readFile(settings), "OxWatermarkState=Off\nWmAngle=90\nWmColor=Red\nWmFlag=None\n"
                                   "WmText=Copy\nWmTransparent=False\n");
 }
@@ -69,10 +69,11 @@ TEST(WatermarkPdehost, ARefusedChoiceKeepsTheDialogOpen) {
     auto r = pdehost(kWatermarkPPD, "show Watermark\ntick WatermarkCheckBox\n"
                                     "set Duplex DuplexNoTumble\nshow Watermark\nprint\n");
     EXPECT_EQ(r.exitStatus, 1);
-    EXPECT_NE(r.out.find("print: refused\n"), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find("OxWatermarkState"), std::string::npos) << "no option list: " << r.out;
-    EXPECT_NE(r.err.find("alert: Watermark Setting Not Available: The printer cannot use "
-                         "Watermark Transparency \"Transparent\""),
+    EXPECT_NE(r.err.find("print: refused\n"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "") << "no option list";
+    EXPECT_NE(r.err.find("alert: \"Watermark Setting Not Available\" \"The printer cannot use "
+                         "Watermark Transparency \\\"Transparent\\\" with the other print "
+                         "settings."),
               std::string::npos)
         << r.err;
 
@@ -80,7 +81,7 @@ TEST(WatermarkPdehost, ARefusedChoiceKeepsTheDialogOpen) {
                                "set Duplex DuplexNoTumble\nprint\n"
                                "select WmTransparentPopUp Solid\nprint\n");
     ASSERT_EQ(r.exitStatus, 0) << r.err;
-    EXPECT_NE(r.out.find("print: refused\nprint: accepted\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("print: refused\nprint: accepted\n"), std::string::npos) << r.err;
     EXPECT_EQ(optionList(r.out),
               "Duplex=DuplexNoTumble OxWatermarkState=On WmAngle=0 WmColor=Black WmFlag=Single "
               "WmFont=HelveticaBold WmIntensity=Medium WmSize=72 WmText=Confidential "
