@@ -178,6 +178,22 @@ TEST(JobAccountingPDE, TheChooseButtonNeedsAccountsAndTheListButtonNever) {
     EXPECT_TRUE(list->isEnabled());
 }
 
+TEST(JobAccountingPDE, ASavedListIsReadBackInTheSameOrder) {
+    PanelRig rig;
+    rig.panel->populateDataSource();
+    EXPECT_EQ(rig.panel->accountDataSource()->count(), 0) << "a missing list keeps the empty one";
+    const std::vector<AccountEntry> entries = {
+        {"100", "gamma"}, {"9", "Alpha"}, {"007", "Caf\xc3\xa9 \"Zur Post\""}, {"7", ""}};
+    rig.panel->accountDataSource()->setEntries(entries);
+    ASSERT_TRUE(rig.panel->savePreferences());
+
+    // Another dialog of the user reads the file afresh.
+    JobAccountingPDE other(rig.host, rig.bundle);
+    other.populateDataSource();
+    EXPECT_EQ(other.accountDataSource()->dataSource(), entries);
+    EXPECT_TRUE(PanelRig::alertTitles().empty());
+}
+
 TEST(JobAccountingPDE, FrameSettings) {
     PanelRig rig;
     EXPECT_EQ(rig.panel->panelKind(), "com.orvanta.pde.OXAccountID.JobAccountingKind");
