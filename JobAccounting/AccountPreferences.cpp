@@ -36,15 +36,25 @@ AccountListReading readAccountList() {
     return reading;
 }
 
-std::optional<std::string> writeAccountList(const std::vector<AccountEntry>& entries) {
+AccountListWriting writeAccountList(const std::vector<AccountEntry>& entries) {
     PreferenceList list;
     for (const AccountEntry& entry : entries)
         list.push_back(recordOfEntry(entry));
     // One replacement in one atomic write: removing the key first and writing
     // it again would leave the file without a list if the process died between.
-    CFPreferencesSetValue(kAccountListPreferenceKey, PreferenceValue(std::move(list)));
-    if (CFPreferencesSynchronize()) return std::nullopt;
-    return CFPreferencesLastError().value_or("the preferences could not be written");
+    CFPreferencesSetValue(kAccountListPreferenceKey, PreferenceValue(list));
+    AccountListWriting writing;
+    if (CFPreferencesSynchronize()) {
+        writing.saved = true;
+        return writing;
+    }
+    writing.problem = CFPreferencesLastError().value_or("the preferences could not be written");
+    // A failed write stays pending; a refused value is dropped. Either way the
+    // store then holds something other than this list as written.
+    PreferenceStore& store = currentUserPreferences();
+    std::optional<PreferenceValue> now = store.copyValue(kAccountListPreferenceKey);
+    writing.saved = !store.hasPendingChanges() && now && *now == PreferenceValue(list);
+    return writing;
 }
 
 } // namespace orv

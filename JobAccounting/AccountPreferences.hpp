@@ -21,7 +21,14 @@ struct AccountListReading {
 
 // Synchronizes with the store and reads the list afresh.
 AccountListReading readAccountList();
-// Replaces the stored list by these entries, in this order; why it failed, or none.
-std::optional<std::string> writeAccountList(const std::vector<AccountEntry>& entries);
+// What a write of the list gave: whether the list is stored, and what went
+// wrong (a store that was set aside on the way can come with a stored list).
+struct AccountListWriting {
+    bool saved = false;
+    std::optional<std::string> problem;
+};
+
+// Replaces the stored list by these entries, in this order.
+AccountListWriting writeAccountList(const std::vector<AccountEntry>& entries);
 
 } // namespace orv

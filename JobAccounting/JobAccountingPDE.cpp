@@ -86,8 +86,9 @@ void JobAccountingPDE::setAccountDataSource(std::shared_ptr<AccountTableDataSour
 
 void JobAccountingPDE::showListAlert(std::string_view titleKey, const std::string& reason) {
     std::string message = reason;
-    std::string more = localizedString(std::string(titleKey) + "Detail");
-    if (!more.empty()) message += "\n" + more;
+    std::string detailKey = std::string(titleKey) + "Detail";
+    if (pluginBundle.stringTable().contains(detailKey))
+        message += "\n" + localizedString(detailKey);
     NSRunAlertPanel(localizedString(titleKey), message, "OK");
 }
 
@@ -105,21 +106,18 @@ void JobAccountingPDE::populateDataSource() {
 }
 
 bool JobAccountingPDE::savePreferences() {
-    if (auto error = writeAccountList(accountList->dataSource())) {
-        unsavedAccountList = true;
-        showListAlert("ListNotSaved", *error);
-        return false;
-    }
-    unsavedAccountList = false;
-    return true;
+    AccountListWriting writing = writeAccountList(accountList->dataSource());
+    unsavedAccountList = !writing.saved;
+    if (!writing.saved)
+        showListAlert("ListNotSaved", *writing.problem);
+    else if (writing.problem) // stored, but the file it replaced was set aside
+        showListAlert("ListNotRead", *writing.problem);
+    return writing.saved;
 }
 
 void JobAccountingPDE::commitEditing() {
-    Window* window = accountIDTextField ? accountIDTextField->window() : nullptr;
-    if (!window) return;
-    View* responder = window->firstResponder();
-    window->makeFirstResponder(nullptr);
-    window->makeFirstResponder(responder);
+    if (Window* window = accountIDTextField ? accountIDTextField->window() : nullptr)
+        window->flickerFirstResponder();
 }
 
 bool JobAccountingPDE::restoreValuesAndReturnError() {

@@ -171,7 +171,7 @@ press cancelButton
 
     result = dialog.run(kOpenPanel + R"(press codeListButton
 menu tableView 1 Delete
-menu tableView 0 Edit
+menu tableView 0 Edit...
 dump
 type descriptionTextField "Alpha, renamed"
 press okButton
@@ -204,7 +204,6 @@ press cancelButton
 press codeListButton
 header tableView DescriptionID
 press okButton
-print
 )");
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_EQ(fileStamp(dialog.prefsFile()), before);

@@ -7,10 +7,11 @@
 #include "RunProgram.hpp"
 
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 struct DialogRun {
-    ScratchDirectory home; // XDG_CONFIG_HOME of the dialog's user
+    ScratchDirectory home; // holds the preferences folder
 
     std::filesystem::path folder() const { return std::filesystem::path(home.path()) / "orvanta"; }
     std::string prefsFile() const { return (folder() / "preferences.json").string(); }
@@ -43,11 +44,9 @@ struct DialogRun {
                       const std::string& ppd = SHIPPED_PPD) const {
         ProgramRun run;
         run.arguments = std::move(prefix);
-        for (std::string a :
-             {std::string(PDEHOST_PATH), std::string("--ppd"), ppd, std::string("OXAccountID")})
-            run.arguments.push_back(a);
+        run.arguments.insert(run.arguments.end(), {PDEHOST_PATH, "--ppd", ppd, "--prefs",
+                                                   folder().string(), "OXAccountID"});
         run.input = script;
-        run.environment["XDG_CONFIG_HOME"] = home.path();
         return runProgram(run);
     }
 };

@@ -71,13 +71,19 @@ print
     run.options = optionWords(options);
     ProgramResult chain = runCupsfilter(serverBin, run);
     ASSERT_EQ(chain.exitStatus, 0) << chain.err;
-    const std::string feature = "%%BeginFeature: *OxManagment MG00000000\n"
-                                "(20261215) statusdict /setmanagementnumber get exec\n";
-    EXPECT_NE(chain.out.find(feature), std::string::npos) << chain.out.substr(0, 4000);
+    // The PPD's account management block, its line completed with the account ID.
+    const std::string begin = "%%BeginFeature: *OxManagment MG00000000\n";
+    std::size_t at = chain.out.find(begin);
+    ASSERT_NE(at, std::string::npos) << chain.err;
+    std::string block = chain.out.substr(at, chain.out.find("%%EndFeature", at) - at);
+    EXPECT_NE(block.find("\n(20261215) statusdict /setmanagementnumber get exec\n"),
+              std::string::npos)
+        << block;
 
-    GhostscriptReading reading = interpretWithGhostscript(chain.out);
+    writeFile(scratch.file("job.prn"), chain.out);
+    GhostscriptReading reading = interpretWithGhostscript(scratch.file("job.prn"));
     EXPECT_EQ(reading.exitStatus, 0) << reading.messages;
-    GhostscriptReading plain = interpretWithGhostscript(readFile(samplePostScript()));
+    GhostscriptReading plain = interpretWithGhostscript(samplePostScript());
     EXPECT_EQ(reading.pages.size(), plain.pages.size()) << "every page still prints";
 }
 

@@ -89,7 +89,9 @@ TEST(JobAccountingPDE, RestoresThenSavesWhatItRestored) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (withView ? " with the view" : " before the view"));
             PanelRig rig(std::string(SHIPPED_PPD), c.settings);
-            if (withView) ASSERT_NE(rig.panel->panelView(), nullptr);
+            if (withView) {
+                ASSERT_NE(rig.panel->panelView(), nullptr);
+            }
             EXPECT_TRUE(rig.panel->restoreValuesAndReturnError());
             EXPECT_EQ(rig.panel->isJobAccountingOn(), c.on);
             EXPECT_EQ(rig.panel->accountID(), c.accountID);
@@ -117,8 +119,9 @@ TEST(JobAccountingPDE, RestoresThenSavesWhatItRestored) {
 TEST(JobAccountingPDE, SwitchedOffSavesOffWhateverWasTyped) {
     PanelRig rig(fixturePpd("oxmanagement-mg0000.ppd"),
                  {{"OxJobAccountingState", "On"}, {"ManagementCodeValue", "77"}});
+    View* view = rig.panel->panelView();
     rig.panel->restoreValuesAndReturnError();
-    auto* box = dynamic_cast<CheckBox*>(rig.panel->panelView()->findView("jobAccountingCheckBox"));
+    auto* box = dynamic_cast<CheckBox*>(view->findView("jobAccountingCheckBox"));
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->state(), 1);
     ASSERT_TRUE(box->performClick());
