@@ -245,3 +245,39 @@ press okButton
 }
 
 } // namespace
+
+namespace {
+
+struct TypingCase {
+    const char* name;
+    std::string script; // after the panel is shown with job accounting on
+    int exitStatus;
+    std::string options;
+};
+
+// Save and print take the ID being typed, as a user who never pressed Return expects.
+TEST(JobAccountingPanel, SaveAndPrintTakeTheIDBeingTyped) {
+    const TypingCase cases[] = {
+        {"EditInProgress", "edit accountIDTextField 4711\nprint\n", 0,
+         "ManagementCodeValue=4711 OxJobAccountingState=On OxManagment=MG00000000"},
+        {"LettersAndTheNinthDigitRefusedWhileTyping", "edit accountIDTextField 1a23456789\nsave\n",
+         0, "ManagementCodeValue=12345678 OxJobAccountingState=On OxManagment=MG00000000"},
+        {"EmptiedField", "type accountIDTextField 12\nedit accountIDTextField \"\"\nprint\n", 1,
+         ""},
+        {"SwitchedOff", "type accountIDTextField 12\nuntick jobAccountingCheckBox\nprint\n", 0,
+         "OxJobAccountingState=Off OxManagment=Default"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DialogRun dialog;
+        auto result = dialog.run(kOpenPanel + c.script);
+        EXPECT_EQ(result.exitStatus, c.exitStatus) << result.err;
+        if (c.exitStatus == 0) {
+            EXPECT_TRUE(result.out.ends_with(c.options + "\n")) << result.out;
+        } else {
+            EXPECT_EQ(result.out.find("ManagementCodeValue="), std::string::npos) << result.out;
+        }
+    }
+}
+
+} // namespace

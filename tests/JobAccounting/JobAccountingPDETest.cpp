@@ -208,3 +208,49 @@ TEST(JobAccountingPDE, FrameSettings) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace orv;
+
+TEST(JobAccountingPDE, AListThatCouldNotBeSavedStaysAndIsOfferedAgainOnOK) {
+    PanelRig rig;
+    rig.panel->panelView();
+    // A folder that cannot be made: its parent is a file.
+    std::filesystem::path blocker = std::filesystem::path(rig.prefs.path()) / "blocked";
+    writeFile(blocker.string(), "");
+    setPreferencesFolder(blocker / "orvanta");
+
+    const std::vector<AccountEntry> edited = {{"1", "One"}, {"2", "Two"}};
+    rig.panel->setAccountDataSource(std::make_shared<AccountTableDataSource>());
+    rig.panel->accountDataSource()->setEntries(edited);
+    EXPECT_FALSE(rig.panel->savePreferences());
+    ASSERT_EQ(shownAlerts().size(), 1u);
+    EXPECT_EQ(shownAlerts()[0].title, "The Account List Could Not Be Saved");
+    EXPECT_NE(shownAlerts()[0].message.find("Not a directory"), std::string::npos)
+        << shownAlerts()[0].message;
+    EXPECT_TRUE(rig.panel->holdsUnsavedAccountList());
+
+    // Redraws keep the edited list rather than reading the store again.
+    rig.panel->populateDataSource();
+    rig.panel->updateUI();
+    EXPECT_EQ(rig.panel->accountDataSource()->dataSource(), edited);
+
+    // Once the folder can be made, OK in the list window saves it, unchanged as it is.
+    std::filesystem::remove(blocker);
+    std::filesystem::create_directory(blocker);
+    IDListWindow& list = rig.panel->idListWindowController();
+    list.setTableDataSource(rig.panel->accountDataSource()->copyWithZone());
+    Button ok;
+    ok.setTag(1);
+    list.okAction(ok);
+    EXPECT_FALSE(rig.panel->holdsUnsavedAccountList());
+    EXPECT_EQ(shownAlerts().size(), 1u);
+    PreferenceStore reader(blocker / "orvanta");
+    ASSERT_EQ(reader.synchronize(), std::nullopt);
+    EXPECT_EQ(reader.copyValue("OXManCodePDEPrefs"),
+              PreferenceValue(PreferenceList{{{"CodeID", "1"}, {"DescriptionID", "One"}},
+                                             {{"CodeID", "2"}, {"DescriptionID", "Two"}}}));
+}
+
+} // namespace
