@@ -15,6 +15,27 @@ namespace {
 using namespace orv;
 
 const std::string kAB = PPD_FIXTURES_DIR "/ab.ppd";
+const std::string kShipped = SHIPPED_PPD;
+
+// The shipped PPD with some of its defaults changed, as `lpadmin -o` changes
+// a queue's copy; optionally with an OutputOrder option added.
+std::string queuePPD(const ScratchDirectory& dir,
+                     const std::vector<std::pair<std::string, std::string>>& defaults,
+                     bool withOutputOrder = false) {
+    std::string text = readFile(kShipped);
+    for (const auto& [option, choice] : defaults) {
+        std::string key = "*Default" + option + ": ";
+        auto at = text.find(key);
+        text.replace(at, text.find('\n', at) - at, key + choice);
+    }
+    if (withOutputOrder)
+        text += "*OpenUI *OutputOrder/Output Order: PickOne\n*DefaultOutputOrder: Reverse\n"
+                "*OutputOrder Normal/Normal: \"\"\n*OutputOrder Reverse/Reverse: \"\"\n"
+                "*CloseUI: *OutputOrder\n";
+    std::string path = dir.file("queue.ppd");
+    writeFile(path, text);
+    return path;
+}
 
 std::string marked(DialogHost& host, const char* option) {
     ppd_choice_t* choice = ppdFindMarkedChoice(host.ppdFile(), option);
@@ -54,6 +75,148 @@ TEST(DialogHost, WillChangePPDOptionRefusesWhatThePPDLacksAndStoresWhatItMarks) 
     EXPECT_TRUE(host.willChangePPDOptionKeyValuePpdChoice("A", "A2"));
     EXPECT_EQ(marked(host, "A"), "A2");
     EXPECT_EQ(host.printSettings().value("A"), "A2");
+}
+
+struct SettingsCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> queueDefaults;
+    PrintSettings::Dictionary settings;
+    int duplex;
+    std::string colorModel;
+    std::optional<std::string> outputOrder;
+    std::string nUp;
+    bool withOutputOrder = false;
+};
+
+// What the panels read where no setting of their own names it: the marked
+// PPD choice, CUPS's job attributes and the layout.
+TEST(DialogHost, PanelsReadDuplexColourOrderAndNUpFromTheRestOfTheDialog) {
+    const SettingsCase cases[] = {
+        {"PPDDefaults", {}, {}, kPMDuplexNone, "CMYK", std::nullopt, "0"},
+        {"QueueDefaultTwoSided",
+         {{"Duplex", "DuplexNoTumble"}, {"ColorModel", "Gray"}},
+         {},
+         kPMDuplexNoTumble,
+         "Gray",
+         std::nullopt,
+         "0"},
+        {"SidesMarksDuplex",
+         {},
+         {{"sides", "two-sided-short-edge"}},
+         kPMDuplexTumble,
+         "CMYK",
+         std::nullopt,
+         "0"},
+        {"OneSidedJobOnATwoSidedQueue",
+         {{"Duplex", "DuplexNoTumble"}},
+         {{"sides", "one-sided"}},
+         kPMDuplexNone,
+         "CMYK",
+         std::nullopt,
+         "0"},
+        {"SettingNamesTheChoice",
+         {},
+         {{"Duplex", "DuplexTumble"}, {"ColorModel", "Gray"}},
+         kPMDuplexTumble,
+         "Gray",
+         std::nullopt,
+         "0"},
+        {"OutputOrderAttribute",
+         {},
+         {{"outputorder", "reverse"}},
+         kPMDuplexNone,
+         "CMYK",
+         "Reverse",
+         "0"},
+        {"OutputOrderFromTheMarkedChoice", {}, {}, kPMDuplexNone, "CMYK", "Reverse", "0", true},
+        {"OutputOrderAttributeMarksTheChoice",
+         {},
+         {{"outputorder", "normal"}},
+         kPMDuplexNone,
+         "CMYK",
+         "Normal",
+         "0",
+         true},
+        {"NumberUp", {}, {{"number-up", "2"}}, kPMDuplexNone, "CMYK", std::nullopt, "1"},
+        {"NumberUpOne", {}, {{"number-up", "1"}}, kPMDuplexNone, "CMYK", std::nullopt, "0"},
+        {"RowsTimesColumns",
+         {},
+         {{std::string(DialogHost::kPMLayoutRowsKey), "1"},
+          {std::string(DialogHost::kPMLayoutColumnsKey), "2"}},
+         kPMDuplexNone,
+         "CMYK",
+         std::nullopt,
+         "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory dir;
+        DialogHost host;
+        for (const auto& [k, v] : c.settings)
+            host.printSettings().setValue(k, v);
+        ASSERT_EQ(host.openPPD(queuePPD(dir, c.queueDefaults, c.withOutputOrder)), std::nullopt);
+        const PrintSettings& settings = host.printSettings();
+        EXPECT_EQ(PMGetDuplex(settings), c.duplex);
+        std::string value;
+        EXPECT_EQ(PMPrintSettingsGetValue(settings, "ColorModel", &value), kPrintSettingsNoError);
+        EXPECT_EQ(value, c.colorModel);
+        auto dictionary = PMPrintSettingsCopyAsDictionary(settings);
+        auto order = dictionary.find("OutputOrder");
+        EXPECT_EQ(order == dictionary.end() ? std::nullopt : std::optional(order->second),
+                  c.outputOrder);
+        EXPECT_EQ(dictionary[std::string(kPMLayoutNUpKey)], c.nUp);
+        for (const auto& [k, v] : c.settings)
+            EXPECT_EQ(dictionary[k], v) << "a setting of its own wins";
+        EXPECT_EQ(host.jobOptions().find(kPMLayoutNUpKey), std::string::npos)
+            << "derived values are no job options";
+    }
+}
+
+// Transparencies cannot be printed two-sided or from the cassettes.
+TEST(DialogHost, RefusesAChoiceThatConflictsWithTheMarksAndKeepsTheMarks) {
+    DialogHost host;
+    host.printSettings().setValue("sides", "two-sided-long-edge");
+    ASSERT_EQ(host.openPPD(kShipped), std::nullopt);
+    EXPECT_EQ(host.conflictsOfChoice("MediaType", "Transparency"),
+              (std::vector<std::string>{"InputSlot=Tray2", "Duplex=DuplexNoTumble"}));
+    EXPECT_FALSE(host.willChangePPDOptionKeyValuePpdChoice("MediaType", "Transparency"));
+    EXPECT_EQ(marked(host, "MediaType"), "Plain");
+    EXPECT_EQ(marked(host, "Duplex"), "DuplexNoTumble");
+    EXPECT_FALSE(host.printSettings().contains("MediaType"));
+    ASSERT_EQ(host.refusals().size(), 1u);
+    EXPECT_EQ(host.refusals()[0],
+              "MediaType=Transparency conflicts with InputSlot=Tray2, Duplex=DuplexNoTumble");
+
+    // The other panes: a conflicting change is refused as well, then the way is cleared.
+    EXPECT_EQ(host.changeSetting("InputSlot", "Tray1"), std::nullopt);
+    EXPECT_EQ(host.changeSetting("MediaType", "Labels"),
+              "MediaType=Labels conflicts with Duplex=DuplexNoTumble");
+    EXPECT_EQ(host.changeSetting("sides", "one-sided"), std::nullopt);
+    EXPECT_EQ(marked(host, "Duplex"), "None");
+    EXPECT_TRUE(host.conflictsOfChoice("MediaType", "Transparency").empty());
+    EXPECT_TRUE(host.willChangePPDOptionKeyValuePpdChoice("MediaType", "Transparency"));
+    EXPECT_EQ(host.changeSetting("Duplex", "DuplexTumble"),
+              "Duplex=DuplexTumble conflicts with MediaType=Transparency");
+    EXPECT_EQ(host.changeSetting("sides", "two-sided-short-edge"),
+              "Duplex=DuplexTumble conflicts with MediaType=Transparency");
+    EXPECT_EQ(host.printSettings().value("sides"), "one-sided")
+        << "a refused change changes nothing";
+}
+
+TEST(DialogHost, ChangeSettingChecksChoicesAndClears) {
+    DialogHost host;
+    ASSERT_EQ(host.openPPD(kShipped), std::nullopt);
+    EXPECT_EQ(host.changeSetting("Duplex", "Sideways"), "Duplex has no choice \"Sideways\"");
+    EXPECT_EQ(host.changeSetting("sides", "both"),
+              "sides is one of: one-sided, two-sided-long-edge, two-sided-short-edge");
+    EXPECT_EQ(host.changeSetting("number-up", "4"), std::nullopt);
+    EXPECT_EQ(PMPrintSettingsCopyAsDictionary(host.printSettings())[std::string(kPMLayoutNUpKey)],
+              "1");
+    EXPECT_EQ(host.changeSetting("ColorModel", "Gray"), std::nullopt);
+    EXPECT_EQ(marked(host, "ColorModel"), "Gray");
+    EXPECT_EQ(host.changeSetting("ColorModel", std::nullopt), std::nullopt);
+    EXPECT_EQ(marked(host, "ColorModel"), "CMYK") << "back to the queue's default";
+    EXPECT_EQ(host.jobOptions(), "number-up=4");
 }
 
 TEST(DialogHost, OpenPPDReportsAnUnreadableFile) {
