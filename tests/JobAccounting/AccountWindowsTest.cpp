@@ -280,4 +280,14 @@ TEST(JobAccountingPanel, SaveAndPrintTakeTheIDBeingTyped) {
     }
 }
 
+TEST(JobAccountingPanel, OpensItsHelpBook) {
+    DialogRun dialog;
+    auto result = dialog.run("help OXAccountID\n");
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_TRUE(result.out.starts_with("help: "));
+    std::string page = result.out.substr(6, result.out.find('\n') - 6);
+    EXPECT_TRUE(page.ends_with("/OXAccountID.bundle/Help/Job Accounting Help/index.html")) << page;
+    EXPECT_NE(readFile(page).find("<h1>Job Accounting</h1>"), std::string::npos);
+}
+
 } // namespace
