@@ -15,6 +15,7 @@ using orv::AccountEntry;
 constexpr uid_t kNobody = 65534;
 
 const std::string kOpenPanel = "show OXAccountID\ntick jobAccountingCheckBox\n";
+const std::string kClose = "untick jobAccountingCheckBox\nsave\n";
 
 std::vector<std::string> folderEntries(const fs::path& folder) {
     std::vector<std::string> names;
@@ -48,7 +49,6 @@ type accountIDTextField 7
 type descriptionTextField Seven
 press okButton
 press okButton
-alerts
 press chooseButton
 dump
 select tableView #0
@@ -58,16 +58,16 @@ print
                              asUser);
     fs::permissions(dialog.folder(), fs::perms::owner_all);
     ASSERT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_NE(result.out.find("alert: \"The Account List Could Not Be Saved\" \""),
+    EXPECT_NE(result.err.find("alert: \"The Account List Could Not Be Saved\" \""),
               std::string::npos)
-        << result.out;
-    EXPECT_NE(result.out.find("Permission denied"), std::string::npos) << result.out;
-    auto tables = tableDumps(result.out);
+        << result.err;
+    EXPECT_NE(result.err.find("Permission denied"), std::string::npos) << result.err;
+    auto tables = tableDumps(result.err);
     ASSERT_EQ(tables.size(), 1u);
     EXPECT_NE(tables[0].find(R"(rows=[["7", "Seven"], ["9", "Alpha"], ["10", "beta"]])"),
               std::string::npos)
         << "the chooser offers the list as edited: " << tables[0];
-    EXPECT_NE(result.out.find("ManagementCodeValue=7 "), std::string::npos) << result.out;
+    EXPECT_EQ(result.out, "ManagementCodeValue=7 OxJobAccountingState=On OxManagment=MG00000000\n");
     EXPECT_EQ(fileStamp(dialog.prefsFile()), before);
     EXPECT_EQ(dialog.stored(), (std::vector<AccountEntry>{{"10", "beta"}, {"9", "Alpha"}}));
 }
@@ -82,7 +82,7 @@ TEST(AccountListStorage, DialogsSavingAtOnceLeaveOneWholeList) {
         for (int k = 0; k < 5; ++k)
             script += "press addButton\ntype accountIDTextField " + std::to_string(i * 10 + k) +
                       "\ntype descriptionTextField " + description + "\npress okButton\n";
-        script += "press okButton\n";
+        script += "press okButton\n" + kClose;
         runs.push_back(
             std::async(std::launch::async, [&dialog, script] { return dialog.run(script); }));
     }
@@ -117,20 +117,19 @@ type accountIDTextField 5
 type descriptionTextField Five
 press okButton
 press okButton
-alerts
-)");
+)" + kClose);
     ASSERT_EQ(result.exitStatus, 0) << result.err;
-    auto first = result.out.find("alert: \"The Account List Could Not Be Read\"");
-    ASSERT_NE(first, std::string::npos) << result.out;
-    EXPECT_EQ(result.out.find("alert:", first + 1), std::string::npos)
-        << "said once, not at every redraw: " << result.out;
+    auto first = result.err.find("alert: \"The Account List Could Not Be Read\"");
+    ASSERT_NE(first, std::string::npos) << result.err;
+    EXPECT_EQ(result.err.find("alert:", first + 1), std::string::npos)
+        << "said once, not at every redraw: " << result.err;
     EXPECT_EQ(dialog.stored(), (std::vector<AccountEntry>{{"5", "Five"}}));
     std::string aside;
     for (const auto& name : folderEntries(dialog.folder()))
         if (name.starts_with("preferences.json.corrupt")) aside = name;
     ASSERT_FALSE(aside.empty()) << "kept aside";
     EXPECT_EQ(readFile((dialog.folder() / aside).string()), broken);
-    EXPECT_NE(result.out.find(aside), std::string::npos) << "the alert names where it went";
+    EXPECT_NE(result.err.find(aside), std::string::npos) << "the alert names where it went";
 }
 
 } // namespace

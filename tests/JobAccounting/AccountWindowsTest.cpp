@@ -10,6 +10,8 @@ namespace {
 using orv::AccountEntry;
 
 const std::string kOpenPanel = "show OXAccountID\ntick jobAccountingCheckBox\n";
+// Ends a script with an accepted save (pdehost needs one) that leaves the stored list alone.
+const std::string kClose = "untick jobAccountingCheckBox\nsave\n";
 
 TEST(ChooseWindow, SortsByTheClickedHeaderAndPicksTheSelectedRow) {
     DialogRun dialog;
@@ -28,10 +30,10 @@ select tableView #1
 press okButton
 dump
 summary
-)");
+)" + kClose);
     ASSERT_EQ(result.exitStatus, 0) << result.err;
-    auto tables = tableDumps(result.out);
-    ASSERT_EQ(tables.size(), 5u) << result.out;
+    auto tables = tableDumps(result.err);
+    ASSERT_EQ(tables.size(), 5u) << result.err;
     const char* rows9_10_100 = R"(rows=[["9", "Alpha"], ["10", "beta"], ["100", "gamma"]])";
     const char* rows100_10_9 = R"(rows=[["100", "gamma"], ["10", "beta"], ["9", "Alpha"]])";
     EXPECT_EQ(tables[0], "columns=[CodeID^, DescriptionID] " + std::string(rows9_10_100) +
@@ -45,10 +47,10 @@ summary
     // Back to the ID order, in the direction it last had.
     EXPECT_EQ(tables[4], "columns=[CodeIDv, DescriptionID] " + std::string(rows100_10_9) +
                              " selected=-1 enabled");
-    EXPECT_NE(result.out.find("textfield accountIDTextField \"Account ID\" text=\"10\" enabled"),
+    EXPECT_NE(result.err.find("textfield accountIDTextField \"Account ID\" text=\"10\" enabled"),
               std::string::npos)
-        << result.out;
-    EXPECT_NE(result.out.find("summary: Job Accounting: \"Account ID\" = \"10\""),
+        << result.err;
+    EXPECT_NE(result.err.find("summary: Job Accounting: \"Account ID\" = \"10\""),
               std::string::npos);
     EXPECT_EQ(dialog.stored(),
               (std::vector<AccountEntry>{{"10", "beta"}, {"9", "Alpha"}, {"100", "gamma"}}))
@@ -69,29 +71,29 @@ summary
 press chooseButton
 doubleclick tableView 1
 summary
-)");
+)" + kClose);
     ASSERT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_NE(result.out.find("= \"555\"\nsummary: Job Accounting: \"Account ID\" = \"555\"\n"
+    EXPECT_NE(result.err.find("= \"555\"\nsummary: Job Accounting: \"Account ID\" = \"555\"\n"
                               "summary: Job Accounting: \"Account ID\" = \"10\"\n"),
               std::string::npos)
-        << result.out;
+        << result.err;
 }
 
 TEST(ChooseWindow, AnEmptyListCannotBeChosenFromButCanBeEdited) {
     DialogRun dialog;
     auto result = dialog.run(kOpenPanel + "dump\npress chooseButton\n");
     EXPECT_EQ(result.exitStatus, 2);
-    EXPECT_NE(result.out.find("button chooseButton \"Choose...\" disabled"), std::string::npos)
-        << result.out;
-    EXPECT_NE(result.out.find("button codeListButton \"Edit List...\" enabled"), std::string::npos);
+    EXPECT_NE(result.err.find("button chooseButton \"Choose...\" disabled"), std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("button codeListButton \"Edit List...\" enabled"), std::string::npos);
     EXPECT_NE(result.err.find("chooseButton is disabled"), std::string::npos) << result.err;
 
-    result = dialog.run(kOpenPanel + "press codeListButton\ndump\npress cancelButton\n");
+    result = dialog.run(kOpenPanel + "press codeListButton\ndump\npress cancelButton\n" + kClose);
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     for (const char* line :
          {"button addButton \"Add...\" enabled", "button editButton \"Edit...\" disabled",
           "button deleteButton \"Delete\" disabled", "button okButton \"OK\" enabled tag=1"})
-        EXPECT_NE(result.out.find(line), std::string::npos) << line << "\n" << result.out;
+        EXPECT_NE(result.err.find(line), std::string::npos) << line << "\n" << result.err;
 }
 
 TEST(NSMyTableView, ArrowKeysMoveTheSelectionAndStopAtTheEnds) {
@@ -112,10 +114,10 @@ dump
 key tableView up
 dump
 press cancelButton
-)");
+)" + kClose);
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     std::vector<std::string> selected;
-    for (const auto& line : tableDumps(result.out))
+    for (const auto& line : tableDumps(result.err))
         selected.push_back(line.substr(line.find("selected=")));
     EXPECT_EQ(selected, (std::vector<std::string>{"selected=-1 enabled", "selected=0 enabled",
                                                   "selected=2 enabled", "selected=2 enabled",
@@ -139,10 +141,10 @@ press okButton
 press chooseButton
 dump
 press cancelButton
-)");
+)" + kClose);
     ASSERT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_NE(result.out.find("window window \"Add Account ID\""), std::string::npos) << result.out;
-    auto tables = tableDumps(result.out);
+    EXPECT_NE(result.err.find("window window \"Add Account ID\""), std::string::npos) << result.err;
+    auto tables = tableDumps(result.err);
     ASSERT_EQ(tables.size(), 2u);
     EXPECT_EQ(tables[0], tables[1]) << "the chooser shows the saved list";
     EXPECT_NE(tables[0].find(R"(rows=[["31", "Sales Team"], ["200", "Marketing"]])"),
@@ -165,7 +167,7 @@ doubleclick tableView 0
 type descriptionTextField changed
 press okButton
 press cancelButton
-)");
+)" + kClose);
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_EQ(fileStamp(dialog.prefsFile()), before);
 
@@ -180,14 +182,14 @@ type accountIDTextField 7
 type descriptionTextField Seven
 press Cancel
 press okButton
-)");
+)" + kClose);
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     // The ID of an entry being edited can neither change nor be selected.
-    EXPECT_NE(result.out.find("window window \"Edit Account ID\""), std::string::npos);
-    EXPECT_NE(result.out.find("textfield accountIDTextField \"Account ID\" text=\"9\" readonly "
+    EXPECT_NE(result.err.find("window window \"Edit Account ID\""), std::string::npos);
+    EXPECT_NE(result.err.find("textfield accountIDTextField \"Account ID\" text=\"9\" readonly "
                               "unselectable enabled"),
               std::string::npos)
-        << result.out;
+        << result.err;
     EXPECT_EQ(dialog.stored(),
               (std::vector<AccountEntry>{{"9", "Alpha, renamed"}, {"100", "gamma"}}));
 }
@@ -204,7 +206,7 @@ press cancelButton
 press codeListButton
 header tableView DescriptionID
 press okButton
-)");
+)" + kClose);
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_EQ(fileStamp(dialog.prefsFile()), before);
 }
@@ -220,25 +222,24 @@ press okButton
 type accountIDTextField 12
 type descriptionTextField "   "
 press okButton
-alerts
 type accountIDTextField 123456789
 dump
 type accountIDTextField 0013
 press okButton
 press okButton
-)");
+)" + kClose);
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     // The empty ID is refused before the empty description is looked at.
-    EXPECT_NE(result.out.find("alert: \"Cannot Use This Account ID\" \"Enter an account ID made of "
+    EXPECT_NE(result.err.find("alert: \"Cannot Use This Account ID\" \"Enter an account ID made of "
                               "the digits 0 to 9.\" [OK]\n"
                               "alert: \"Cannot Use This Account ID\" \"Enter a description for "
                               "the account ID.\" [OK]\n"
                               "alert: \"Cannot Use This Account ID\" \"This account ID is "
                               "already in the list.\" [OK]\n"),
               std::string::npos)
-        << result.out;
+        << result.err;
     // The formatter refused the letter and the ninth digit while typing.
-    EXPECT_NE(result.out.find("textfield accountIDTextField \"Account ID\" text=\"12345678\""),
+    EXPECT_NE(result.err.find("textfield accountIDTextField \"Account ID\" text=\"12345678\""),
               std::string::npos);
     // A description of spaces only is a description.
     EXPECT_EQ(dialog.stored(), (std::vector<AccountEntry>{{"12", "Twelve"}, {"0013", "   "}}));
@@ -273,19 +274,19 @@ TEST(JobAccountingPanel, SaveAndPrintTakeTheIDBeingTyped) {
         auto result = dialog.run(kOpenPanel + c.script);
         EXPECT_EQ(result.exitStatus, c.exitStatus) << result.err;
         if (c.exitStatus == 0) {
-            EXPECT_TRUE(result.out.ends_with(c.options + "\n")) << result.out;
+            EXPECT_TRUE(result.out == c.options + "\n") << result.out << result.err;
         } else {
-            EXPECT_EQ(result.out.find("ManagementCodeValue="), std::string::npos) << result.out;
+            EXPECT_EQ(result.out, "") << "no option list for a refused print";
         }
     }
 }
 
 TEST(JobAccountingPanel, OpensItsHelpBook) {
     DialogRun dialog;
-    auto result = dialog.run("help OXAccountID\n");
+    auto result = dialog.run("help OXAccountID\nsave\n");
     ASSERT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_TRUE(result.out.starts_with("help: "));
-    std::string page = result.out.substr(6, result.out.find('\n') - 6);
+    EXPECT_TRUE(result.err.starts_with("help: "));
+    std::string page = result.err.substr(6, result.err.find('\n') - 6);
     EXPECT_TRUE(page.ends_with("/OXAccountID.bundle/Help/Job Accounting Help/index.html")) << page;
     EXPECT_NE(readFile(page).find("<h1>Job Accounting</h1>"), std::string::npos);
 }

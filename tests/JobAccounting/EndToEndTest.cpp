@@ -91,9 +91,9 @@ TEST(JobAccountingEndToEnd, AccountingOnWithoutAnIDGivesTheAlertAndNoJob) {
     DialogRun dialog;
     auto result = dialog.run("show OXAccountID\ntick jobAccountingCheckBox\nprint\n");
     EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_EQ(result.out.find("ManagementCodeValue"), std::string::npos) << result.out;
-    EXPECT_EQ(result.out.find("OxJobAccountingState"), std::string::npos) << result.out;
-    EXPECT_NE(result.err.find("Invalid Account ID: Enter an account ID made of the digits 0 to 9."),
+    EXPECT_EQ(result.out, "") << "no option list, so no job";
+    EXPECT_NE(result.err.find("alert: \"Invalid Account ID\" \"Enter an account ID made of the "
+                              "digits 0 to 9.\" [OK]\n"),
               std::string::npos)
         << result.err;
 }
