@@ -21,7 +21,10 @@ Error tick(View& view, bool on);
 // Pop-up: item title or #index. Radio matrix: cell title or #row,column.
 // Tab view: tab label or #index. Table: #row.
 Error select(View& view, std::string_view item);
+// Types the text and presses Return: the edit ends and the field's action goes out.
 Error type(View& view, std::string_view text);
+// Types the text and leaves the field editing (an edit in progress).
+Error edit(View& view, std::string_view text);
 Error step(View& view, std::string_view direction); // up or down
 Error clickHeader(View& view, std::string_view column);
 Error doubleClick(View& view, std::string_view row);

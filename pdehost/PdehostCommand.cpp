@@ -1,6 +1,7 @@
 #include "PdehostCommand.hpp"
 
 #include "Alert.hpp"
+#include "Preferences.hpp"
 #include "PrintDialog.hpp"
 #include "ScriptRunner.hpp"
 #include "SettingsFile.hpp"
@@ -13,12 +14,14 @@ namespace orv {
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: pdehost [--ppd FILE] [--settings FILE] [--script FILE] [--plugin-dir DIR]...\n"
+    "usage: pdehost [--ppd FILE] [--settings FILE] [--script FILE] [--prefs DIR]\n"
+    "               [--plugin-dir DIR]...\n"
     "               DELIVERABLE...\n"
     "Loads the panel deliverables into a print dialog of its own, runs the commands of\n"
     "the script (standard input without --script) and prints the job options.\n"
     "Commands: show PANEL | click CONTROL | press BUTTON | tick CHECKBOX | untick CHECKBOX\n"
-    "  | select CONTROL ITEM | type FIELD TEXT | step STEPPER up|down | header TABLE COLUMN\n"
+    "  | select CONTROL ITEM | type FIELD TEXT | edit FIELD TEXT | step STEPPER up|down | header "
+    "TABLE COLUMN\n"
     "  | doubleclick TABLE ROW | menu TABLE ROW ITEM | key TABLE up|down | restore | save\n"
     "  | print | dump [PANEL] | alerts | summary | help [PANEL] | options\n";
 
@@ -41,7 +44,8 @@ int runPdehost(const std::vector<std::string>& arguments, std::istream& in, std:
             out << kUsage;
             return kPdehostDone;
         }
-        if (a == "--ppd" || a == "--settings" || a == "--script" || a == "--plugin-dir") {
+        if (a == "--ppd" || a == "--settings" || a == "--script" || a == "--plugin-dir" ||
+            a == "--prefs") {
             if (i + 1 >= arguments.size()) {
                 err << "pdehost: " << a << " needs a value\n" << kUsage;
                 return kPdehostError;
@@ -51,6 +55,7 @@ int runPdehost(const std::vector<std::string>& arguments, std::istream& in, std:
             if (a == "--settings") args.settings = value;
             if (a == "--script") args.script = value;
             if (a == "--plugin-dir") args.pluginDirs.emplace_back(value);
+            if (a == "--prefs") setPreferencesFolder(value);
         } else if (a.starts_with("--")) {
             err << "pdehost: unknown option " << a << '\n' << kUsage;
             return kPdehostError;

@@ -3,6 +3,8 @@
 namespace orv {
 
 PrintDialog::~PrintDialog() {
+    // The window must not keep a field of a panel that goes as its first responder.
+    host_.dialogWindow().endEditingFor();
     if (shown_ && shown_->panelView()) shown_->panelView()->setHostWindow(nullptr);
     entries_.clear();
 }

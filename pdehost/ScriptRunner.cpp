@@ -31,6 +31,7 @@ const std::map<std::string, CommandShape, std::less<>> kCommands = {
     {"untick", {1, 1, "untick CHECKBOX"}},
     {"select", {2, 2, "select CONTROL ITEM"}},
     {"type", {2, 2, "type FIELD TEXT"}},
+    {"edit", {2, 2, "edit FIELD TEXT"}},
     {"step", {2, 2, "step STEPPER up|down"}},
     {"header", {2, 2, "header TABLE COLUMN"}},
     {"doubleclick", {2, 2, "doubleclick TABLE ROW"}},
@@ -214,6 +215,8 @@ void ScriptRunner::execute(const std::vector<std::string>& words) {
         error = drive::select(controlNamed(words[1]), words[2]);
     } else if (command == "type") {
         error = drive::type(controlNamed(words[1]), words[2]);
+    } else if (command == "edit") {
+        error = drive::edit(controlNamed(words[1]), words[2]);
     } else if (command == "step") {
         error = drive::step(controlNamed(words[1]), words[2]);
     } else if (command == "header") {

@@ -2,6 +2,7 @@
 // through its entry point, runs a script against it and prints the options.
 #include "RunProgram.hpp"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -11,11 +12,12 @@ const std::string kAB = PPD_FIXTURES_DIR "/ab.ppd";
 struct Pdehost {
     ScratchDirectory dir;
     std::string settingsPath = dir.file("settings");
+    std::string prefsDir = dir.file("prefs"); // never the user's own
 
     ProgramResult run(const std::string& script, std::vector<std::string> extra = {}) {
         ProgramRun run;
-        run.arguments = {PDEHOST_PATH,   "--ppd",        kAB, "--settings", settingsPath,
-                         "--plugin-dir", TEST_PLUGIN_DIR};
+        run.arguments = {PDEHOST_PATH,   "--ppd",         kAB,       "--settings", settingsPath,
+                         "--plugin-dir", TEST_PLUGIN_DIR, "--prefs", prefsDir};
         run.arguments.insert(run.arguments.end(), extra.begin(), extra.end());
         run.arguments.push_back("TestPanel");
         run.input = script;
@@ -40,6 +42,8 @@ tick enableBox
 select choicePopUp "Second A"
 select tabView Code
 type codeField 12a345
+step angleStepper up
+step angleStepper up
 click noteButton
 type noteField "two words"
 press OK
@@ -58,10 +62,14 @@ print
         << result.out;
     EXPECT_NE(result.out.find("summary: Test Panel: \"Test Panel\" = \"On\"\n"), std::string::npos);
     EXPECT_NE(result.out.find("print: accepted\n"), std::string::npos);
-    EXPECT_EQ(lastLine(result.out),
-              "A=A2 B=B1 Other=kept\\ value TestCode=1234 TestNote=two\\ words TestState=On");
-    EXPECT_EQ(readFile(host.settingsPath), "A=A2\nB=B1\nOther=kept\\ value\nTestCode=1234\n"
-                                           "TestNote=two\\ words\nTestState=On\n");
+    EXPECT_NE(result.out.find("stepper angleStepper value=30 range=0..345 step=15 enabled\n"
+                              "      textfield angleText text=\"30\" enabled"),
+              std::string::npos)
+        << result.out;
+    EXPECT_EQ(lastLine(result.out), "A=A2 B=B1 Other=kept\\ value TestAngle=30 TestCode=1234 "
+                                    "TestNote=two\\ words TestState=On");
+    EXPECT_EQ(readFile(host.settingsPath), "A=A2\nB=B1\nOther=kept\\ value\nTestAngle=30\n"
+                                           "TestCode=1234\nTestNote=two\\ words\nTestState=On\n");
 }
 
 TEST(Pdehost, RestoresFromTheSettingsAndKeepsConstrainedItemsDisabled) {
@@ -95,7 +103,72 @@ TEST(Pdehost, ARefusedSaveEndsWithStatusOneAndTheAlert) {
     result = host.run("show TestPanel\ntick enableBox\nsave\nselect tabView Code\n"
                       "type codeField 0042\nsave\n");
     EXPECT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_EQ(lastLine(result.out), "TestCode=0042 TestNote= TestState=On");
+    EXPECT_EQ(lastLine(result.out), "TestAngle=0 TestCode=0042 TestNote= TestState=On");
+}
+
+TEST(Pdehost, SaveCommitsTheEditInProgress) {
+    Pdehost host;
+    auto result = host.run("show TestPanel\ntick enableBox\nselect tabView Code\n"
+                           "edit codeField 0042\ndump\nsave\n");
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_NE(result.out.find("textfield codeField text=\"0042\" editing enabled"),
+              std::string::npos)
+        << result.out;
+    EXPECT_EQ(lastLine(result.out), "TestAngle=0 TestCode=0042 TestNote= TestState=On");
+}
+
+TEST(Pdehost, TableCommandsOnAListKeptInThePreferences) {
+    Pdehost host;
+    std::filesystem::create_directories(host.prefsDir);
+    writeFile(host.prefsDir + "/preferences.json", R"({"TestPanelList": [
+        {"CodeID": "20", "DescriptionID": "beta"},
+        {"CodeID": "10", "DescriptionID": "gamma"},
+        {"CodeID": "30", "DescriptionID": "alpha"}]})");
+    auto result = host.run(R"(show TestPanel
+select tabView List
+header listTable DescriptionID
+dump
+header listTable DescriptionID
+select listTable #0
+key listTable down
+dump
+key listTable down
+key listTable down
+doubleclick listTable #1
+menu listTable #0 Delete
+dump
+save
+)");
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    const std::string ascending =
+        "table listTable columns=[CodeID, DescriptionID^] "
+        "rows=[[\"30\", \"alpha\"], [\"20\", \"beta\"], [\"10\", \"gamma\"]] "
+        "selected=-1 enabled";
+    EXPECT_NE(result.out.find(ascending), std::string::npos) << result.out;
+    const std::string descendingMoved = "columns=[CodeID, DescriptionIDv] "
+                                        "rows=[[\"10\", \"gamma\"], [\"20\", \"beta\"], "
+                                        "[\"30\", \"alpha\"]] selected=1";
+    EXPECT_NE(result.out.find(descendingMoved), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("rows=[[\"20\", \"beta\"], [\"30\", \"alpha\"]] selected=-1"),
+              std::string::npos)
+        << "the row under the context menu is gone: " << result.out;
+    EXPECT_EQ(lastLine(result.out), "TestAngle=0 TestNote= TestPicked=20 TestState=Off");
+    EXPECT_NE(readFile(host.prefsDir + "/preferences.json").find("beta"), std::string::npos);
+    EXPECT_EQ(readFile(host.prefsDir + "/preferences.json").find("gamma"), std::string::npos)
+        << "the shortened list is stored";
+}
+
+TEST(Pdehost, APreferencesFileThatDoesNotParseReachesThePanelAsAnError) {
+    Pdehost host;
+    std::filesystem::create_directories(host.prefsDir);
+    writeFile(host.prefsDir + "/preferences.json", "{\"TestPanelList\": [");
+    auto result = host.run("show TestPanel\nalerts\n");
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_NE(result.out.find("alert: \"Preferences\" \"" + host.prefsDir +
+                              "/preferences.json: not a preferences file; kept as " +
+                              host.prefsDir + "/preferences.json.corrupt-"),
+              std::string::npos)
+        << result.out;
 }
 
 TEST(Pdehost, TheLastCheckBeforePrintingCanRefuse) {
