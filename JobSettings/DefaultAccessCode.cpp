@@ -1,5 +1,7 @@
 #include "DefaultAccessCode.hpp"
 
+#include "Preferences.hpp"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -50,8 +52,19 @@ bool isFourDigitCode(std::string_view code) {
 }
 
 std::optional<std::string> userDefaultAccessCode() {
-    // Filled in with the platform's preference service.
-    return std::nullopt;
+    // A store of our own on the user's file: a code that could not be written
+    // must not stay pending in the process-wide store and be offered later.
+    PreferenceStore store(currentUserPreferences().folder());
+    if (store.synchronize()) return std::nullopt;
+    if (auto stored = store.copyValue(kDefaultAccessCodeKey)) {
+        const auto* code = std::get_if<std::string>(&*stored);
+        if (code && isFourDigitCode(*code)) return *code;
+    }
+    std::optional<std::string> code = drawAccessCode();
+    if (!code) return std::nullopt;
+    store.setValue(kDefaultAccessCodeKey, *code);
+    if (store.synchronize()) return std::nullopt;
+    return code;
 }
 
 } // namespace orv

@@ -344,17 +344,7 @@ void JobSettingsPDE::updateUIOnlyIfNeeded() {
 }
 
 void JobSettingsPDE::flickerFirstResponderForWindow(Window* window) {
-    if (!window) return;
-    View* responder = window->firstResponder();
-    if (!responder) return;
-    window->makeFirstResponder(nullptr);
-    window->makeFirstResponder(responder);
-}
-
-void JobSettingsPDE::resizeMainPanelToView(View& view) {
-    if (!initialized || !pdeView) return;
-    pdeView->setFrameSize(view.frameSize());
-    pdePluginCallbackObject.panelViewDidResize();
+    if (window) window->flickerFirstResponder();
 }
 
 // ---- Control actions ----

@@ -73,7 +73,6 @@ class JobSettingsPDE : public PDEPanel {
     void updateUI();
     void updateUIOnlyIfNeeded();
     void flickerFirstResponderForWindow(Window* window);
-    void resizeMainPanelToView(View& view);
 
     // Read-only views of the model, for the host's tests.
     int jobSettingEnableStateValue() const { return jobSettingEnableState; }

@@ -3,6 +3,8 @@
 // The job settings deliverable loaded into the dialog host that pdehost runs
 // on, with its own user (a private XDG_CONFIG_HOME), settings and PPD.
 #include "Alert.hpp"
+#include "DefaultAccessCode.hpp"
+#include "Preferences.hpp"
 #include "PrintDialog.hpp"
 #include "RunProgram.hpp"
 #include "ScriptRunner.hpp"
@@ -25,8 +27,7 @@ class JobSettingsDialog {
     // The panel is made and restored as the host does it when the dialog opens.
     explicit JobSettingsDialog(const std::string& ppd, const Settings& settings = {},
                                const std::string& configHome = "") {
-        setenv("XDG_CONFIG_HOME", configHome.empty() ? config_.path().c_str() : configHome.c_str(),
-               1);
+        orv::setPreferencesFolder((configHome.empty() ? config_.path() : configHome) + "/orvanta");
         orv::clearShownAlerts();
         for (const auto& [key, value] : settings)
             dialog_.host().printSettings().setValue(key, value);
@@ -64,6 +65,15 @@ class JobSettingsDialog {
     orv::PrintDialog dialog_;
     orv::PDEPanel* panel_ = nullptr;
 };
+
+// The default access code a preferences folder holds, or "" without one.
+inline std::string storedCode(const std::string& folder) {
+    orv::PreferenceStore store(folder);
+    if (store.synchronize()) return "";
+    auto value = store.copyValue(orv::kDefaultAccessCodeKey);
+    const auto* code = value ? std::get_if<std::string>(&*value) : nullptr;
+    return code ? *code : "";
+}
 
 inline bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;

@@ -85,6 +85,17 @@ TEST_F(JobSettingsChain, PrivatePrintWithATypedCodeHoldsTheJobUnderIt) {
     EXPECT_FALSE(hasLine(header, "@PJL SET HOLD=ZUSERBOX")) << "a private job goes to no box";
 }
 
+TEST_F(JobSettingsChain, PrivatePrintKeepingTheUsersDefaultCodeHoldsTheJobUnderIt) {
+    Pdehost host = runPdehost(kChoosePrivatePrint + "print\n", config.path());
+    ASSERT_EQ(host.result.exitStatus, 0) << host.result.err;
+    std::string code = storedCode(config.path() + "/orvanta");
+    ASSERT_TRUE(orv::isFourDigitCode(code));
+    EXPECT_TRUE(contains(host.options, "AccessCodeValue=" + code)) << host.options;
+    std::string job = printerReadyJob(host.options);
+    EXPECT_TRUE(
+        contains(job, "userdict /OrvHoldKey << /HoldType 1 /HoldKey (" + code + ") >> put"));
+}
+
 TEST_F(JobSettingsChain, ACustomBoxAnsweredAtThePromptGoesToThatBox) {
     Pdehost host = runPdehost("show OrvantaJobSettings\ntick jobStorageCheckBox\n"
                               "select featuresPopUpButton \"Custom Box\"\nprint\n"

@@ -248,6 +248,20 @@ TEST(JobSettingsSwitching, AFunctionAConstraintForbidsFallsBackToPrintingNormall
     EXPECT_EQ(dialog.setting("AccessCodeValue"), "") << "the code went with the function";
 }
 
+TEST(JobSettingsSwitching, PrivatePrintLocksTheCodeOnWithTheUsersDefaultCode) {
+    JobSettingsDialog dialog(kShippedPpd);
+    std::string out = dialog.run("show OrvantaJobSettings\ntick jobStorageCheckBox\n"
+                                 "select featuresPopUpButton \"Private Print\"\ndump\nsave\n");
+    std::string code = storedCode(dialog.configHome() + "/orvanta");
+    ASSERT_TRUE(orv::isFourDigitCode(code));
+    EXPECT_TRUE(contains(out, "checkbox accessCodeCheckBox \"Access code:\" state=1 disabled\n"))
+        << out;
+    EXPECT_TRUE(contains(out, "textfield accessCodeTextField text=\"" + code + "\" enabled"));
+    EXPECT_TRUE(contains(out, "view pdeView size=500x210\n"));
+    EXPECT_EQ(dialog.setting("AccessCodeValue"), code);
+    EXPECT_EQ(dialog.setting("ZRCollate"), "PrivatePrint");
+}
+
 TEST(JobSettingsSwitching, StoredJobLeavesTheCodeOffAndOtherFunctionsClearIt) {
     JobSettingsDialog dialog(kShippedPpd);
     std::string out = dialog.run("show OrvantaJobSettings\ntick jobStorageCheckBox\n"
