@@ -194,6 +194,26 @@ TEST(JobSettingsValidation, ACustomJobNameMustNotBeEmptyButMayBeASpace) {
     EXPECT_EQ(dialog.setting("JobNameValue"), " ");
 }
 
+TEST(JobSettingsSave, CommitsTheEditInProgress) {
+    JobSettingsDialog dialog(kShippedPpd);
+    std::string out =
+        dialog.run("show OrvantaJobSettings\ntick jobStorageCheckBox\n"
+                   "select featuresPopUpButton \"Stored Job\"\n"
+                   "tick accessCodeCheckBox\nedit accessCodeTextField 4711\ndump\nsave\n");
+    EXPECT_TRUE(contains(out, "textfield accessCodeTextField text=\"4711\" editing")) << out;
+    EXPECT_TRUE(contains(out, "save: accepted")) << out;
+    EXPECT_EQ(dialog.setting("AccessCodeValue"), "4711");
+}
+
+TEST(JobSettingsShouldPrint, CommitsTheEditInProgressBeforeItsChecks) {
+    JobSettingsDialog dialog(kShippedPpd, {{"OxJobSettingsEnabled", "On"},
+                                           {"ZRCollate", "PrivatePrint"},
+                                           {"AccessCodeValue", "1234"}});
+    dialog.run("show OrvantaJobSettings\nedit accessCodeTextField 12\n");
+    EXPECT_FALSE(dialog.panel().shouldPrint());
+    EXPECT_EQ(orv::shownAlerts(), std::vector<AlertRecord>{kAccessCodeAlert});
+}
+
 TEST(JobSettingsShouldPrint, ShowsBothAlertsJobNameFirstAndRefuses) {
     JobSettingsDialog dialog(
         kShippedPpd,
