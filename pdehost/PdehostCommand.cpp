@@ -15,14 +15,15 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: pdehost [--ppd FILE] [--settings FILE] [--script FILE] [--prefs DIR]\n"
-    "               [--plugin-dir DIR]...\n"
-    "               DELIVERABLE...\n"
-    "Loads the panel deliverables into a print dialog of its own, runs the commands of\n"
+    "               [--plugin-dir DIR]... [DELIVERABLE...]\n"
+    "Loads the panel deliverables (by default OXPublishing, OXWatermark,\n"
+    "OrvantaJobSettings and OXAccountID) into a print dialog of its own, runs the commands of\n"
     "the script (standard input without --script) and prints the job options.\n"
     "Commands: show PANEL | click CONTROL | press BUTTON | tick CHECKBOX | untick CHECKBOX\n"
     "  | select CONTROL ITEM | type FIELD TEXT | edit FIELD TEXT | step STEPPER up|down | header "
     "TABLE COLUMN\n"
-    "  | doubleclick TABLE ROW | menu TABLE ROW ITEM | key TABLE up|down | restore | save\n"
+    "  | doubleclick TABLE ROW | menu TABLE ROW ITEM | key TABLE up|down | set NAME VALUE\n"
+    "  | unset NAME | conflicts OPTION CHOICE | restore | save\n"
     "  | print | dump [PANEL] | alerts | summary | help [PANEL] | options\n";
 
 struct Arguments {
@@ -63,10 +64,8 @@ int runPdehost(const std::vector<std::string>& arguments, std::istream& in, std:
             args.deliverables.push_back(a);
         }
     }
-    if (args.deliverables.empty()) {
-        err << kUsage;
-        return kPdehostError;
-    }
+    if (args.deliverables.empty())
+        args.deliverables.assign(std::begin(kDefaultDeliverables), std::end(kDefaultDeliverables));
     for (const auto& dir : defaultDeliverableDirs(executable))
         args.pluginDirs.push_back(dir);
 

@@ -15,6 +15,9 @@ PrintDialog::addDeliverable(std::string_view nameOrPath,
     std::string error;
     auto deliverable = PanelDeliverable::load(nameOrPath, dirs, error);
     if (!deliverable) return error;
+    for (const auto& entry : entries_)
+        if (entry.deliverable->name() == deliverable->name())
+            return deliverable->name() + " is loaded already: a deliverable is loaded once";
     const PDEPanelList* panels =
         deliverable->plugin().PDEPanelsForTypeWithHostInfo(kPrintDialogPDEType, host_);
     if (!panels || panels->empty()) return deliverable->name() + ": offers no panel";

@@ -37,6 +37,9 @@ const std::map<std::string, CommandShape, std::less<>> kCommands = {
     {"doubleclick", {2, 2, "doubleclick TABLE ROW"}},
     {"menu", {3, 3, "menu TABLE ROW ITEM"}},
     {"key", {2, 2, "key TABLE up|down"}},
+    {"set", {2, 2, "set NAME VALUE"}},
+    {"unset", {1, 1, "unset NAME"}},
+    {"conflicts", {2, 2, "conflicts OPTION CHOICE"}},
     {"restore", {0, 0, "restore"}},
     {"save", {0, 0, "save"}},
     {"print", {0, 0, "print"}},
@@ -197,8 +200,8 @@ void ScriptRunner::execute(const std::vector<std::string>& words) {
     std::size_t args = words.size() - 1;
     if (args < shape->second.minArgs || args > shape->second.maxArgs)
         throw ScriptFault("usage: " + std::string(shape->second.usage));
-    if (modalWindow() &&
-        (command == "show" || command == "save" || command == "print" || command == "restore"))
+    if (modalWindow() && (command == "show" || command == "save" || command == "print" ||
+                          command == "restore" || command == "set" || command == "unset"))
         throw ScriptFault("the window \"" + modalWindow()->title() + "\" is open: " + command +
                           " needs the dialog");
 
@@ -227,6 +230,17 @@ void ScriptRunner::execute(const std::vector<std::string>& words) {
         error = drive::contextMenu(controlNamed(words[1]), words[2], words[3]);
     } else if (command == "key") {
         error = drive::key(controlNamed(words[1]), words[2]);
+    } else if (command == "set" || command == "unset") {
+        std::optional<std::string_view> value;
+        if (command == "set") value = words[2];
+        error = dialog_.host().changeSetting(words[1], value);
+    } else if (command == "conflicts") {
+        auto conflicts = dialog_.host().conflictsOfChoice(words[1], words[2]);
+        out_ << "conflicts: " << words[1] << '=' << words[2] << ':';
+        if (conflicts.empty()) out_ << " none";
+        for (const auto& conflict : conflicts)
+            out_ << ' ' << conflict;
+        out_ << '\n';
     } else if (command == "restore") {
         dialog_.restoreAll();
     } else if (command == "save") {

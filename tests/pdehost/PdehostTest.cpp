@@ -158,6 +158,37 @@ save
         << "the shortened list is stored";
 }
 
+TEST(Pdehost, AnotherPaneChangesTheMarksAndThePanelIsShownAgainUnderThem) {
+    Pdehost host;
+    auto result = host.run(R"(show TestPanel
+tick enableBox
+select choicePopUp "First A"
+select tabView Code
+type codeField 1234
+set Other "a b"
+unset Other
+save
+conflicts B B2
+set B B2
+)");
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_NE(result.out.find("conflicts: B=B2: A=A1\n"), std::string::npos) << result.out;
+    EXPECT_EQ(result.err, "pdehost: <stdin>:10: B=B2 conflicts with A=A1\n");
+
+    result = host.run(R"(show TestPanel
+set B B2
+conflicts A A1
+show TestPanel
+dump
+)");
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_NE(result.out.find("conflicts: A=A1: B=B2\n"), std::string::npos) << result.out;
+    EXPECT_NE(result.out.find("items=[\"None\", \"First A\"(disabled), \"Second A\"(disabled)]"),
+              std::string::npos)
+        << result.out;
+    EXPECT_EQ(lastLine(result.out), "B=B2") << "nothing saved: only the other pane's change";
+}
+
 TEST(Pdehost, APreferencesFileThatDoesNotParseReachesThePanelAsAnError) {
     Pdehost host;
     std::filesystem::create_directories(host.prefsDir);
@@ -239,13 +270,79 @@ TEST(Pdehost, AFaultyScriptLineGetsItsNumberAndAClearMessage) {
     }
 }
 
+// A pdehost of its own, in <dir>/bin with a plug-in folder <dir>/lib beside
+// it, as installed; the build tree's own lib folder stays out of the way.
+struct PlacedPdehost {
+    ScratchDirectory dir;
+    std::string binary = dir.file("bin/pdehost");
+    PlacedPdehost() {
+        std::filesystem::create_directories(dir.file("bin"));
+        std::filesystem::create_directories(dir.file("lib"));
+        std::filesystem::copy_file(PDEHOST_PATH, binary);
+        std::filesystem::permissions(binary, std::filesystem::perms::owner_all);
+    }
+    // The test panel under the name of a real deliverable.
+    void placePanelAs(const std::string& name) {
+        std::filesystem::copy_file(TEST_PLUGIN_DIR "/TestPanel.so",
+                                   dir.file("lib/" + name + ".so"));
+        std::filesystem::copy(TEST_PLUGIN_DIR "/TestPanel.bundle",
+                              dir.file("lib/" + name + ".bundle"),
+                              std::filesystem::copy_options::recursive);
+    }
+};
+
+TEST(Pdehost, WithNoDeliverableNamedItLoadsTheFourPanelsOnceEach) {
+    PlacedPdehost placed;
+    ProgramRun run;
+    run.arguments = {placed.binary, "--prefs", placed.dir.file("prefs")};
+    run.input = "summary\n";
+    auto result = runProgram(run);
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.err.rfind("pdehost: no deliverable \"OXPublishing\" (OXPublishing.so) in " +
+                                   placed.dir.file("lib") + ", ",
+                               0),
+              0u)
+        << result.err;
+    EXPECT_EQ(result.out, "");
+
+    for (const char* name : {"OXPublishing", "OXWatermark", "OrvantaJobSettings", "OXAccountID"})
+        placed.placePanelAs(name);
+    run.input = "show OXAccountID\nshow OXPublishing\nsummary\nsave\n";
+    result = runProgram(run);
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(result.out, "summary: Test Panel: \"Test Panel\" = \"Off\"\n"
+                          "summary: Test Panel: \"Test Panel\" = \"Off\"\n"
+                          "summary: Test Panel: \"Test Panel\" = \"Off\"\n"
+                          "summary: Test Panel: \"Test Panel\" = \"Off\"\n"
+                          "save: accepted\n"
+                          "TestAngle=0 TestNote= TestState=Off\n");
+}
+
+TEST(Pdehost, TheSameDeliverableIsLoadedOnlyOnce) {
+    for (const std::vector<std::string>& twice :
+         {std::vector<std::string>{"TestPanel", "TestPanel"},
+          std::vector<std::string>{"TestPanel", TEST_PLUGIN_DIR "/TestPanel.so"}}) {
+        ProgramRun run;
+        run.arguments = {PDEHOST_PATH, "--plugin-dir", TEST_PLUGIN_DIR};
+        run.arguments.insert(run.arguments.end(), twice.begin(), twice.end());
+        auto result = runProgram(run);
+        EXPECT_EQ(result.exitStatus, 2);
+        EXPECT_EQ(result.err,
+                  "pdehost: TestPanel is loaded already: a deliverable is loaded once\n");
+    }
+}
+
 TEST(Pdehost, ReportsBadArgumentsAndDeliverables) {
     Pdehost host;
     ProgramRun run;
     run.arguments = {PDEHOST_PATH, "--plugin-dir", TEST_PLUGIN_DIR, "NoSuchPanel"};
     auto result = runProgram(run);
     EXPECT_EQ(result.exitStatus, 2);
-    EXPECT_EQ(result.err, "pdehost: no deliverable \"NoSuchPanel\" in the plug-in folders\n");
+    EXPECT_EQ(
+        result.err.rfind(
+            "pdehost: no deliverable \"NoSuchPanel\" (NoSuchPanel.so) in " TEST_PLUGIN_DIR ", ", 0),
+        0u)
+        << result.err;
 
     run.arguments = {PDEHOST_PATH, "--ppd"};
     result = runProgram(run);

@@ -49,6 +49,26 @@ TEST(PrintSettings, DuplexModeFromTheSettings) {
     }
 }
 
+TEST(PrintSettings, DerivedValuesFillOnlyWhatTheSettingsLack) {
+    PrintSettings settings;
+    settings.setDerivedValues([](const PrintSettings&) {
+        return PrintSettings::Dictionary{{"Duplex", "DuplexTumble"}, {"ColorModel", "Gray"}};
+    });
+    settings.setValue("ColorModel", "CMYK");
+    std::string value;
+    EXPECT_EQ(PMPrintSettingsGetValue(settings, "ColorModel", &value), kPrintSettingsNoError);
+    EXPECT_EQ(value, "CMYK") << "the setting wins";
+    EXPECT_EQ(PMGetDuplex(settings), kPMDuplexTumble);
+    EXPECT_EQ(PMPrintSettingsCopyAsDictionary(settings),
+              (PrintSettings::Dictionary{{"ColorModel", "CMYK"}, {"Duplex", "DuplexTumble"}}));
+    EXPECT_EQ(settings.dictionary().size(), 1u) << "derived values are not settings";
+
+    PrintSettings copy = settings;
+    EXPECT_EQ(PMGetDuplex(copy), kPMDuplexNone) << "a copy holds the values only";
+    settings = PrintSettings();
+    EXPECT_EQ(PMGetDuplex(settings), kPMDuplexTumble) << "replacing the values keeps the host's";
+}
+
 TEST(StringTable, MissingKeysShowThemselvesAndFaultsNameTheirLine) {
     StringTable table;
     ASSERT_EQ(table.parse("/* texts */\n\"Off\" = \"Aus\";\n// more\n"
