@@ -268,6 +268,22 @@ TEST(JobSettingsSwitching, AFunctionAConstraintForbidsFallsBackToPrintingNormall
     EXPECT_EQ(dialog.setting("AccessCodeValue"), "") << "the code went with the function";
 }
 
+TEST(JobSettingsSwitching, AFunctionTheHostRefusesIsNotTakenAndShowingAgainDisablesIt) {
+    JobSettingsDialog dialog(kConstrainedPpd);
+    // Transparencies chosen in another pane while the panel's marks are those of its last showing.
+    std::string out = dialog.run("show OrvantaJobSettings\ntick jobStorageCheckBox\n"
+                                 "set MediaType Transparency\n"
+                                 "select featuresPopUpButton \"Private Print\"\ndump\nsave\n");
+    EXPECT_TRUE(contains(out, "popup featuresPopUpButton selected=0 ")) << out;
+    EXPECT_TRUE(contains(out, "checkbox accessCodeCheckBox \"Access code:\" state=0")) << out;
+    EXPECT_EQ(dialog.setting("ZRCollate"), "PrnDef");
+    EXPECT_EQ(dialog.setting("AccessCodeValue"), "");
+
+    out = dialog.run("show OrvantaJobSettings\ndump\n");
+    EXPECT_TRUE(contains(out, R"x("Private Print"(disabled), "Custom Box"(disabled)] enabled)x"))
+        << out;
+}
+
 TEST(JobSettingsSwitching, PrivatePrintLocksTheCodeOnWithTheUsersDefaultCode) {
     JobSettingsDialog dialog(kShippedPpd);
     std::string out = dialog.run("show OrvantaJobSettings\ntick jobStorageCheckBox\n"
