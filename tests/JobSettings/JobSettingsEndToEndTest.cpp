@@ -4,6 +4,8 @@
 #include "ChainHarness.hpp"
 #include "JobSettingsDialog.hpp"
 
+#include <algorithm>
+
 namespace {
 
 struct Pdehost {
@@ -45,7 +47,7 @@ bool hasLine(const std::vector<std::string>& lines, const std::string& line) {
 }
 
 class JobSettingsChain : public ::testing::Test {
-  protected:
+  public:
     void SetUp() override {
         std::string why = chainUnavailableReason({"cupsfilter"});
         if (!why.empty()) GTEST_SKIP() << why;
@@ -67,22 +69,52 @@ class JobSettingsChain : public ::testing::Test {
 const std::string kChoosePrivatePrint = "show OrvantaJobSettings\ntick jobStorageCheckBox\n"
                                         "select featuresPopUpButton \"Private Print\"\n";
 
-TEST_F(JobSettingsChain, PrivatePrintWithATypedCodeHoldsTheJobUnderIt) {
-    Pdehost host =
-        runPdehost(kChoosePrivatePrint + "type accessCodeTextField 4711\nprint\n", config.path());
+// Chooses private printing with the code 4711 under a custom job name, prints,
+// and checks that the printer-ready job is held under the code.
+void expectHeldUnderTypedCode(JobSettingsChain& chain, const std::string& configHome,
+                              const std::string& name) {
+    std::string quoted;
+    for (char c : name)
+        quoted += c == '"' ? std::string("\\\"") : std::string(1, c);
+    Pdehost host = runPdehost(kChoosePrivatePrint +
+                                  "type accessCodeTextField 4711\n"
+                                  "select jobNameRadioButtons \"Custom job name:\"\n"
+                                  "type customJobNameTextField \"" +
+                                  quoted + "\"\nprint\n",
+                              configHome);
     ASSERT_EQ(host.result.exitStatus, 0) << host.result.err;
     EXPECT_TRUE(contains(host.options, "AccessCodeValue=4711")) << host.options;
     EXPECT_TRUE(contains(host.options, "ZRCollate=PrivatePrint"));
 
-    std::string job = printerReadyJob(host.options);
+    std::string job = chain.printerReadyJob(host.options);
     EXPECT_TRUE(contains(job, "%%BeginFeature: *ZRCollate PrivatePrint\n"));
     EXPECT_TRUE(contains(job, "userdict /OrvHoldKey << /HoldType 1 /HoldKey (4711) >> put"))
-        << job.substr(0, 4000);
+        << job.substr(0, 600);
+    // The filter writes a double quote of the name as a single one.
+    std::string shown = name;
+    std::replace(shown.begin(), shown.end(), '"', '\'');
     std::vector<std::string> header = jobLanguageLines(job);
-    for (const char* line : {"@PJL JOBNAME=\"Quarterly Report Q3\"", "@PJL USERNAME=\"root\"",
-                             "@PJL ENTER LANGUAGE=POSTSCRIPT"})
-        EXPECT_TRUE(hasLine(header, line)) << line;
+    for (std::string line :
+         {"@PJL JOBNAME=\"" + shown + "\"", std::string("@PJL USERNAME=\"root\""),
+          std::string("@PJL ENTER LANGUAGE=POSTSCRIPT")})
+        EXPECT_TRUE(hasLine(header, line)) << line << "\n" << ::testing::PrintToString(header);
     EXPECT_FALSE(hasLine(header, "@PJL SET HOLD=ZUSERBOX")) << "a private job goes to no box";
+}
+
+TEST_F(JobSettingsChain, PrivatePrintWithATypedCodeHoldsTheJobUnderIt) {
+    // Job names with characters that CUPS's option parser gives a meaning to.
+    for (const char* name : {"Payroll", "Bob's report", "say \"hi\"", "Q3 {plan}"}) {
+        SCOPED_TRACE(name);
+        expectHeldUnderTypedCode(*this, config.path(), name);
+    }
+}
+
+// Open fault, outside the panel: a job name that begins with "{" reaches
+// pstops unescaped (cupsfilter, like cupsd, re-escapes only white space,
+// backslashes and quotes), pstops reads it as a collection that swallows the
+// later options, "ZRCollate" among them, and the job prints without its hold.
+TEST_F(JobSettingsChain, DISABLED_AJobNameOpeningWithABraceKeepsTheHold) {
+    expectHeldUnderTypedCode(*this, config.path(), "{Q3 plan");
 }
 
 TEST_F(JobSettingsChain, PrivatePrintKeepingTheUsersDefaultCodeHoldsTheJobUnderIt) {
