@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ErrorText.hpp"
 #include "View.hpp"
 
 #include <optional>
@@ -13,7 +14,7 @@ namespace orv {
 // reached (disabled or hidden) or lacks the item.
 namespace drive {
 
-using Error = std::optional<std::string>;
+using Error = ErrorText;
 
 Error click(View& view);
 Error press(View& view); // a button only
