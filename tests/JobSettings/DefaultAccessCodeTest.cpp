@@ -49,7 +49,7 @@ DialogRun choosePrivatePrint(const std::string& prefs, const std::string& settin
     DialogRun r{runProgram(run), ""};
     std::smatch match;
     static const std::regex field("textfield accessCodeTextField text=\"([^\"]*)\"");
-    if (std::regex_search(r.result.out, match, field)) r.fieldCode = match[1];
+    if (std::regex_search(r.result.err, match, field)) r.fieldCode = match[1];
     return r;
 }
 
@@ -58,9 +58,9 @@ TEST(DefaultAccessCode, EachUserGetsACodeOfTheirOwn) {
     std::set<std::string> codes;
     for (int user = 0; user < 6; ++user) {
         std::string prefs = home.file("user" + std::to_string(user));
-        DialogRun r = choosePrivatePrint(prefs);
+        DialogRun r = choosePrivatePrint(prefs, "", "save\n");
         ASSERT_EQ(r.result.exitStatus, 0) << r.result.err;
-        EXPECT_TRUE(orv::isFourDigitCode(r.fieldCode)) << r.result.out;
+        EXPECT_TRUE(orv::isFourDigitCode(r.fieldCode)) << r.result.err;
         EXPECT_EQ(r.fieldCode, storedCode(prefs));
         codes.insert(r.fieldCode);
     }
@@ -70,9 +70,9 @@ TEST(DefaultAccessCode, EachUserGetsACodeOfTheirOwn) {
 
 TEST(DefaultAccessCode, TheSameUserGetsTheSameCodeAgain) {
     ScratchDirectory home;
-    DialogRun first = choosePrivatePrint(home.file("prefs"));
-    DialogRun second = choosePrivatePrint(home.file("prefs"));
-    ASSERT_TRUE(orv::isFourDigitCode(first.fieldCode)) << first.result.out << first.result.err;
+    DialogRun first = choosePrivatePrint(home.file("prefs"), "", "save\n");
+    DialogRun second = choosePrivatePrint(home.file("prefs"), "", "save\n");
+    ASSERT_TRUE(orv::isFourDigitCode(first.fieldCode)) << first.result.err;
     EXPECT_EQ(second.fieldCode, first.fieldCode);
 
     // In another application of the same user: ticking the access code box.
@@ -92,13 +92,15 @@ TEST(DefaultAccessCode, TheSameUserGetsTheSameCodeAgain) {
 TEST(DefaultAccessCode, AFreshUsersCodeIsOnlyInTheFieldAndThePreferencesFile) {
     ScratchDirectory home;
     std::string prefs = home.file("prefs");
+    // The dialog is left without saving: the code is only offered.
     DialogRun r = choosePrivatePrint(prefs, home.file("settings"));
-    ASSERT_EQ(r.result.exitStatus, 0) << r.result.err;
-    ASSERT_TRUE(orv::isFourDigitCode(r.fieldCode)) << r.result.out;
+    EXPECT_TRUE(contains(r.result.err, "without save or print")) << r.result.err;
+    ASSERT_TRUE(orv::isFourDigitCode(r.fieldCode)) << r.result.err;
     const std::string& code = r.fieldCode;
 
-    EXPECT_EQ(r.result.out.find(code), r.result.out.rfind(code)) << "once, in the field";
-    EXPECT_FALSE(contains(r.result.err, code));
+    // What the dialog shows goes to standard error: the code once, in the field.
+    EXPECT_EQ(r.result.err.find(code), r.result.err.rfind(code));
+    EXPECT_FALSE(contains(r.result.out, code));
     std::vector<std::string> holders;
     for (const auto& entry : fs::recursive_directory_iterator(home.path()))
         if (entry.is_regular_file() && contains(readFile(entry.path()), code))
@@ -113,7 +115,7 @@ TEST(DefaultAccessCode, WithoutUsablePreferencesTheFieldStaysEmptyAndValidationA
     ScratchDirectory home;
     writeFile(home.file("not-a-folder"), "");
     DialogRun r = choosePrivatePrint(home.file("not-a-folder/orvanta"), "", "print\n");
-    EXPECT_EQ(r.fieldCode, "") << r.result.out;
+    EXPECT_EQ(r.fieldCode, "") << r.result.err;
     EXPECT_EQ(r.result.exitStatus, 1);
     EXPECT_TRUE(contains(r.result.err, "Invalid Access Code")) << r.result.err;
     EXPECT_FALSE(contains(r.result.out + r.result.err, "7391"));
@@ -126,8 +128,8 @@ TEST(DefaultAccessCode, AStoredValueThatIsNoCodeIsReplaced) {
         store.setValue(orv::kDefaultAccessCodeKey, std::string("12a"));
         ASSERT_FALSE(store.synchronize());
     }
-    DialogRun r = choosePrivatePrint(home.file("prefs"));
-    EXPECT_TRUE(orv::isFourDigitCode(r.fieldCode)) << r.result.out;
+    DialogRun r = choosePrivatePrint(home.file("prefs"), "", "save\n");
+    EXPECT_TRUE(orv::isFourDigitCode(r.fieldCode)) << r.result.err;
     EXPECT_EQ(storedCode(home.file("prefs")), r.fieldCode);
 }
 

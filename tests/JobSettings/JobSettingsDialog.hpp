@@ -43,9 +43,10 @@ class JobSettingsDialog {
     // Runs script lines against the dialog; answers what they wrote, or the
     // script's error after a faulty line.
     std::string run(const std::string& script) {
+        std::istringstream in(script);
         std::ostringstream out;
-        orv::ScriptRunner runner(dialog_, "script", script, out);
-        if (!runner.run()) return out.str() + "ERROR " + runner.error() + "\n";
+        orv::ScriptRunner runner(dialog_, "script", in, out);
+        if (!runner.run()) return out.str() + "ERROR " + runner.error().value_or("") + "\n";
         return out.str();
     }
     std::string dump() { return run("dump OrvantaJobSettings\n"); }
