@@ -1,5 +1,6 @@
 #include "FilterEntry.hpp"
 
+#include "DecimalText.hpp"
 #include "FilterError.hpp"
 #include "GestaltWrapper.hpp"
 #include "PrintTicketParser.hpp"
@@ -104,9 +105,7 @@ int32_t pageCountFromTail(std::string_view window) {
     std::size_t space = rest.find(' ');
     std::string_view count = rest.substr(space + 1);
     count = count.substr(0, count.find(' '));
-    char buffer[6] = {' ', ' ', ' ', ' ', ' ', '\0'};
-    std::memcpy(buffer, count.data(), std::min<std::size_t>(count.size(), 5));
-    return std::atoi(buffer);
+    return orv::leadingInteger32(count.substr(0, 5));
 }
 
 void dumpRawPrintableIntoTempFile(const std::shared_ptr<FileHandle>& spool) {

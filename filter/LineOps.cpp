@@ -1,5 +1,7 @@
 #include "LineOps.hpp"
 
+#include "DecimalText.hpp"
+
 #include <cstring>
 
 bool hasPrefix(std::string_view line, const char* prefix) {
@@ -15,11 +17,8 @@ int32_t firstDecimalNumber(std::string_view line) {
         ++i;
     if (i == line.size()) return kNoNumber;
     bool negative = i > 0 && line[i - 1] == '-';
-    int64_t value = 0;
-    for (; i < line.size() && isDigit(line[i]); ++i) {
-        value = value * 10 + (line[i] - '0');
-        if (value > kNoNumber) return negative ? kNoNegativeNumber : kNoNumber;
-    }
-    if (i == line.size()) return kNoNumber;
-    return static_cast<int32_t>(negative ? -value : value);
+    orv::DecimalNumber number = orv::readDecimalNumber(line.substr(i), false, false);
+    if (number.value > kNoNumber) return negative ? kNoNegativeNumber : kNoNumber;
+    if (i + number.end == line.size()) return kNoNumber;
+    return static_cast<int32_t>(negative ? -number.value : number.value);
 }

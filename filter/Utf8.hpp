@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string_view>
+#include "Utf8Text.hpp"
 
 // Strict UTF-8 check: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool isValidUtf8(std::string_view bytes);
+using orv::isValidUtf8;

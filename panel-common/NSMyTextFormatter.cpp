@@ -5,37 +5,7 @@
 namespace orv {
 
 std::int32_t integerValueOfText(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r')))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    std::int64_t value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        value = value * 10 + (text[i] - '0');
-        value = std::min<std::int64_t>(value, std::int64_t{INT32_MAX} + 1); // saturate early
-    }
-    if (negative) value = -value;
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
-std::size_t utf16Length(std::string_view utf8) {
-    std::size_t units = 0;
-    for (std::size_t i = 0; i < utf8.size();) {
-        auto lead = static_cast<unsigned char>(utf8[i]);
-        std::size_t n = lead < 0x80                   ? 1
-                        : lead >= 0xF0 && lead < 0xF8 ? 4
-                        : lead >= 0xE0                ? 3
-                        : lead >= 0xC0                ? 2
-                                                      : 1;
-        bool whole = i + n <= utf8.size();
-        for (std::size_t k = 1; whole && k < n; ++k)
-            whole = (static_cast<unsigned char>(utf8[i + k]) & 0xC0) == 0x80;
-        if (!whole) n = 1;
-        units += n == 4 ? 2 : 1; // beyond the basic plane a character takes a surrogate pair
-        i += n;
-    }
-    return units;
+    return leadingInteger32(text);
 }
 
 bool NSMyTextFormatter::textIsValid(std::string_view text) {

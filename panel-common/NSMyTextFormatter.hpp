@@ -1,6 +1,8 @@
 #pragma once
 
+#include "DecimalText.hpp"
 #include "TextFormatter.hpp"
+#include "Utf8Text.hpp"
 
 #include <cstdint>
 
@@ -41,9 +43,7 @@ class NSMyTextFormatter : public TextFormatter {
 
 // The leading decimal number of a text: white space skipped, an optional
 // sign, digits up to the first other character; 0 without digits; saturated
-// to the 32-bit range.
+// to the 32-bit range (leadingInteger32). utf16Length is in Utf8Text.hpp.
 std::int32_t integerValueOfText(std::string_view text);
-// Length in UTF-16 code units (a stray byte counts as one).
-std::size_t utf16Length(std::string_view utf8);
 
 } // namespace orv

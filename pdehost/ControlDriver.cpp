@@ -1,6 +1,7 @@
 #include "ControlDriver.hpp"
 
 #include "Control.hpp"
+#include "DecimalText.hpp"
 #include "PopUpButton.hpp"
 #include "RadioMatrix.hpp"
 #include "Stepper.hpp"
@@ -8,7 +9,7 @@
 #include "TableView.hpp"
 #include "TextField.hpp"
 
-#include <charconv>
+#include <climits>
 
 namespace orv::drive {
 
@@ -29,22 +30,25 @@ Error wrongKind(const View& view, std::string_view what) {
     return nameOf(view) + " is a " + std::string(view.kind()) + ", not " + std::string(what);
 }
 
+// A whole number that fits an int, or none.
+std::optional<int> intOf(std::string_view text) {
+    auto value = wholeDecimalNumber(text);
+    if (!value || *value < INT_MIN || *value > INT_MAX) return std::nullopt;
+    return static_cast<int>(*value);
+}
+
 // "#12" → 12; anything else → none.
 std::optional<int> indexOf(std::string_view text) {
     if (text.size() < 2 || text[0] != '#') return std::nullopt;
-    int value = 0;
-    auto [end, ec] = std::from_chars(text.data() + 1, text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
+    auto value = intOf(text.substr(1));
+    if (!value || *value < 0) return std::nullopt;
     return value;
 }
 
 std::optional<int> rowOf(std::string_view text) {
     if (text == "none") return -1;
     if (auto index = indexOf(text)) return index;
-    int value = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
+    return intOf(text);
 }
 
 } // namespace

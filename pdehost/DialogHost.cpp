@@ -1,5 +1,6 @@
 #include "DialogHost.hpp"
 
+#include "DecimalText.hpp"
 #include "JobOptions.hpp"
 #include "PPDText.hpp"
 
@@ -43,14 +44,9 @@ std::optional<std::string_view> mappedChoice(const AttributeMapping& mapping,
 constexpr std::string_view kDerivedFromMarks[] = {"Duplex", "ColorModel", "OutputOrder"};
 
 // "2" → 2; anything that is not a whole positive number → 1.
-long countOf(const std::optional<std::string>& text) {
-    if (!text || text->empty() || text->size() > 9) return 1;
-    long value = 0;
-    for (char c : *text) {
-        if (c < '0' || c > '9') return 1;
-        value = value * 10 + (c - '0');
-    }
-    return value;
+std::int64_t countOf(const std::optional<std::string>& text) {
+    auto value = text ? wholeDecimalNumber(*text) : std::nullopt;
+    return value && *value > 0 && *value < 1'000'000'000 ? *value : 1;
 }
 
 // How CUPS reads a constraint's choice: empty stands for any choice but the
@@ -108,8 +104,8 @@ PrintSettings::Dictionary DialogHost::derivedValues(const PrintSettings& setting
         for (int c = 0; found && c < found->num_choices; ++c)
             if (found->choices[c].marked) derived[std::string(option)] = found->choices[c].choice;
     }
-    long rows = countOf(settings.value(kPMLayoutRowsKey));
-    long columns = countOf(settings.value(kPMLayoutColumnsKey));
+    std::int64_t rows = countOf(settings.value(kPMLayoutRowsKey));
+    std::int64_t columns = countOf(settings.value(kPMLayoutColumnsKey));
     bool nUp = countOf(settings.value("number-up")) > 1 || rows * columns > 1;
     derived[std::string(kPMLayoutNUpKey)] = nUp ? "1" : "0";
     return derived;

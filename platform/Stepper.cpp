@@ -1,5 +1,6 @@
 #include "Stepper.hpp"
 
+#include "DecimalText.hpp"
 #include "TextField.hpp"
 
 #include <algorithm>
@@ -36,8 +37,8 @@ bool Stepper::step(int delta) {
 }
 
 void Stepper::takeIntValueFromText(std::string_view text) {
-    long long typed = std::strtoll(std::string(text).c_str(), nullptr, 10);
-    setIntValue(static_cast<int>(std::clamp<long long>(typed, range_.minimum, range_.maximum)));
+    setIntValue(static_cast<int>(
+        std::clamp<std::int64_t>(leadingInteger(text), range_.minimum, range_.maximum)));
 }
 
 void Stepper::showInFollowers() {

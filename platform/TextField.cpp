@@ -1,24 +1,13 @@
 #include "TextField.hpp"
 
+#include "DecimalText.hpp"
 #include "Stepper.hpp"
+#include "Utf8Text.hpp"
 #include "Window.hpp"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace orv {
-
-namespace {
-
-// Length in bytes of the UTF-8 sequence starting with `lead` (1 for stray bytes).
-std::size_t utf8SequenceLength(unsigned char lead) {
-    if (lead >= 0xF0 && lead < 0xF8) return 4;
-    if (lead >= 0xE0) return lead < 0xF0 ? 3 : 1;
-    if (lead >= 0xC0) return 2;
-    return 1;
-}
-
-} // namespace
 
 TextField::~TextField() {
     followStepper(nullptr);
@@ -33,7 +22,7 @@ void TextField::followStepper(Stepper* stepper) {
 }
 
 int TextField::intValue() const {
-    return std::atoi(text_.c_str());
+    return leadingInteger32(text_);
 }
 
 bool TextField::beginEditing() {

@@ -1,21 +1,20 @@
 // The PPD option and constraint model over real libcups on fixture PPDs.
 #include "PPDInfo.hpp"
 
+#include "PPDFile.hpp"
+
 #include <gtest/gtest.h>
-#include <memory>
 
 namespace {
 
 using namespace orv;
 
-struct PPDCloser {
-    void operator()(ppd_file_t* ppd) const { ppdClose(ppd); }
-};
-using PPD = std::unique_ptr<ppd_file_t, PPDCloser>;
+using PPD = PPDFile;
 
 // Opened and marked as a dialog marks it: defaults, then the given choices.
 PPD openMarked(const char* name, std::initializer_list<std::pair<const char*, const char*>> marks) {
-    PPD ppd(ppdOpenFile((std::string(FIXTURES_DIR "/") + name).c_str()));
+    std::string error;
+    PPD ppd = openPPDFile(std::string(FIXTURES_DIR "/") + name, error);
     if (!ppd) return ppd;
     ppdMarkDefaults(ppd.get());
     for (auto [option, choice] : marks)

@@ -1,6 +1,7 @@
 // The plug-in frame shared by the four panels, and the PPD text rule.
 #include "HelpBooks.hpp"
 #include "PDEPlugin.hpp"
+#include "PPDFile.hpp"
 #include "PPDText.hpp"
 #include "RunProgram.hpp"
 
@@ -210,8 +211,10 @@ TEST(PPDText, DecodesByTheLanguageEncoding) {
 }
 
 TEST(PPDText, RealPPDTextsAndExactKeywordLookups) {
-    ppd_file_t* ppd = ppdOpenFile(FIXTURES_DIR "/ab.ppd");
-    ASSERT_NE(ppd, nullptr);
+    std::string error;
+    PPDFile file = openPPDFile(FIXTURES_DIR "/ab.ppd", error);
+    ASSERT_NE(file, nullptr) << error;
+    ppd_file_t* ppd = file.get();
     // libcups hands ISOLatin1 texts over converted, with the encoding "UTF-8".
     ppd_option_t* c = findOptionExactly(ppd, "C");
     ASSERT_NE(c, nullptr);
@@ -220,7 +223,6 @@ TEST(PPDText, RealPPDTextsAndExactKeywordLookups) {
     EXPECT_NE(findChoiceExactly(c, "C2"), nullptr);
     EXPECT_EQ(findChoiceExactly(c, "c2"), nullptr);
     EXPECT_EQ(findChoiceExactly(nullptr, "C2"), nullptr);
-    ppdClose(ppd);
 }
 
 } // namespace
