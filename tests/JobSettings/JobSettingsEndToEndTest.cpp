@@ -1,0 +1,157 @@
+// From the dialog to the printer-ready job: the pdehost binary runs the job
+// settings panel on the shipped PPD, and the option list it prints goes
+// through cupsfilter and the built filter.
+#include "ChainHarness.hpp"
+#include "JobSettingsDialog.hpp"
+
+#include <algorithm>
+
+namespace {
+
+struct Pdehost {
+    ProgramResult result;
+    std::string options; // the last line of standard output
+};
+
+Pdehost runPdehost(const std::string& script, const std::string& configHome) {
+    ProgramRun run;
+    run.arguments = {PDEHOST_PATH,   "--ppd",   kShippedPpd,
+                     "--plugin-dir", PANEL_DIR, "OrvantaJobSettings"};
+    run.environment = {{"XDG_CONFIG_HOME", configHome}};
+    run.input = script;
+    Pdehost host{runProgram(run), ""};
+    std::string out = host.result.out;
+    if (!out.empty() && out.back() == '\n') out.pop_back();
+    host.options = out.substr(out.find_last_of('\n') + 1);
+    return host;
+}
+
+// The option list split into its words, each as one -o argument (the
+// backslash escapes stay, cupsfilter reads them as the shell's would).
+std::vector<std::string> optionWords(const std::string& list) {
+    std::vector<std::string> words(1);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i] == '\\' && i + 1 < list.size()) {
+            words.back() += list.substr(i++, 2);
+        } else if (list[i] == ' ') {
+            words.emplace_back();
+        } else {
+            words.back() += list[i];
+        }
+    }
+    return words;
+}
+
+bool hasLine(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+class JobSettingsChain : public ::testing::Test {
+  public:
+    void SetUp() override {
+        std::string why = chainUnavailableReason({"cupsfilter"});
+        if (!why.empty()) GTEST_SKIP() << why;
+        serverBin = makeServerBin(scratch.path());
+    }
+    std::string printerReadyJob(const std::string& optionList) {
+        CupsfilterRun run;
+        run.input = samplePostScript();
+        run.options = optionWords(optionList);
+        ProgramResult chain = runCupsfilter(serverBin, run);
+        EXPECT_EQ(chain.exitStatus, 0) << chain.err;
+        return chain.out;
+    }
+    ScratchDirectory scratch;
+    ScratchDirectory config;
+    ServerBin serverBin;
+};
+
+const std::string kChoosePrivatePrint = "show OrvantaJobSettings\ntick jobStorageCheckBox\n"
+                                        "select featuresPopUpButton \"Private Print\"\n";
+
+// Chooses private printing with the code 4711 under a custom job name, prints,
+// and checks that the printer-ready job is held under the code.
+void expectHeldUnderTypedCode(JobSettingsChain& chain, const std::string& configHome,
+                              const std::string& name) {
+    std::string quoted;
+    for (char c : name)
+        quoted += c == '"' ? std::string("\\\"") : std::string(1, c);
+    Pdehost host = runPdehost(kChoosePrivatePrint +
+                                  "type accessCodeTextField 4711\n"
+                                  "select jobNameRadioButtons \"Custom job name:\"\n"
+                                  "type customJobNameTextField \"" +
+                                  quoted + "\"\nprint\n",
+                              configHome);
+    ASSERT_EQ(host.result.exitStatus, 0) << host.result.err;
+    EXPECT_TRUE(contains(host.options, "AccessCodeValue=4711")) << host.options;
+    EXPECT_TRUE(contains(host.options, "ZRCollate=PrivatePrint"));
+
+    std::string job = chain.printerReadyJob(host.options);
+    EXPECT_TRUE(contains(job, "%%BeginFeature: *ZRCollate PrivatePrint\n"));
+    EXPECT_TRUE(contains(job, "userdict /OrvHoldKey << /HoldType 1 /HoldKey (4711) >> put"))
+        << job.substr(0, 600);
+    // The filter writes a double quote of the name as a single one.
+    std::string shown = name;
+    std::replace(shown.begin(), shown.end(), '"', '\'');
+    std::vector<std::string> header = jobLanguageLines(job);
+    for (std::string line :
+         {"@PJL JOBNAME=\"" + shown + "\"", std::string("@PJL USERNAME=\"root\""),
+          std::string("@PJL ENTER LANGUAGE=POSTSCRIPT")})
+        EXPECT_TRUE(hasLine(header, line)) << line << "\n" << ::testing::PrintToString(header);
+    EXPECT_FALSE(hasLine(header, "@PJL SET HOLD=ZUSERBOX")) << "a private job goes to no box";
+}
+
+TEST_F(JobSettingsChain, PrivatePrintWithATypedCodeHoldsTheJobUnderIt) {
+    // Job names with characters that CUPS's option parser gives a meaning to.
+    for (const char* name : {"Payroll", "Bob's report", "say \"hi\"", "Q3 {plan}"}) {
+        SCOPED_TRACE(name);
+        expectHeldUnderTypedCode(*this, config.path(), name);
+    }
+}
+
+// Open fault, outside the panel: a job name that begins with "{" reaches
+// pstops unescaped (cupsfilter, like cupsd, re-escapes only white space,
+// backslashes and quotes), pstops reads it as a collection that swallows the
+// later options, "ZRCollate" among them, and the job prints without its hold.
+TEST_F(JobSettingsChain, DISABLED_AJobNameOpeningWithABraceKeepsTheHold) {
+    expectHeldUnderTypedCode(*this, config.path(), "{Q3 plan");
+}
+
+TEST_F(JobSettingsChain, PrivatePrintKeepingTheUsersDefaultCodeHoldsTheJobUnderIt) {
+    Pdehost host = runPdehost(kChoosePrivatePrint + "print\n", config.path());
+    ASSERT_EQ(host.result.exitStatus, 0) << host.result.err;
+    std::string code = storedCode(config.path() + "/orvanta");
+    ASSERT_TRUE(orv::isFourDigitCode(code));
+    EXPECT_TRUE(contains(host.options, "AccessCodeValue=" + code)) << host.options;
+    std::string job = printerReadyJob(host.options);
+    EXPECT_TRUE(
+        contains(job, "userdict /OrvHoldKey << /HoldType 1 /HoldKey (" + code + ") >> put"));
+}
+
+TEST_F(JobSettingsChain, ACustomBoxAnsweredAtThePromptGoesToThatBox) {
+    Pdehost host = runPdehost("show OrvantaJobSettings\ntick jobStorageCheckBox\n"
+                              "select featuresPopUpButton \"Custom Box\"\nprint\n"
+                              "type boxNumberTextField 12\ntype passwordSecureTextField k3y\n"
+                              "press okButton\n",
+                              config.path());
+    ASSERT_EQ(host.result.exitStatus, 0) << host.result.err;
+    std::string job = printerReadyJob(host.options);
+    EXPECT_TRUE(contains(job, "/Destination [0012]")) << job.substr(0, 4000);
+    EXPECT_TRUE(contains(job, "userdict /OrvHoldKey << /HoldType 1 /HoldKey (k3y) >> put"));
+    std::vector<std::string> header = jobLanguageLines(job);
+    for (const char* line : {"@PJL SET HOLD=ZUSERBOX", "@PJL SET ZUSERBOXID=\"0012\"",
+                             "@PJL SET ZUSERBOXPASSWORD=\"k3y\""})
+        EXPECT_TRUE(hasLine(header, line)) << line;
+}
+
+TEST(JobSettingsPdehost, AnInvalidCodeGivesTheAlertAndNoJob) {
+    ScratchDirectory config;
+    Pdehost host =
+        runPdehost(kChoosePrivatePrint + "type accessCodeTextField 471\nprint\n", config.path());
+    EXPECT_EQ(host.result.exitStatus, 1);
+    EXPECT_TRUE(contains(host.result.err, "Invalid Access Code")) << host.result.err;
+    EXPECT_FALSE(contains(host.result.out, "AccessCodeValue")) << "no option list";
+    EXPECT_FALSE(contains(host.result.out + host.result.err, "471")) << "the code is in no message";
+}
+
+} // namespace
