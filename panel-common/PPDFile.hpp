@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cups/ppd.h>
 #include <memory>
 #include <string>
@@ -13,8 +14,10 @@ struct PPDCloser {
 };
 using PPDFile = std::unique_ptr<ppd_file_t, PPDCloser>;
 
-// Opens and parses a PPD file. On failure answers none and sets `error` to
-// "<path>:<line>: <libcups's message>".
+// Opens and parses a PPD file of at most kPPDFileLimit bytes. On failure
+// answers none and sets `error` to "<path>:<line>: <libcups's message>", or to
+// the read error.
+inline constexpr std::size_t kPPDFileLimit = 16 * 1024 * 1024;
 PPDFile openPPDFile(const std::string& path, std::string& error);
 
 } // namespace orv

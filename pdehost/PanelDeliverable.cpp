@@ -12,7 +12,12 @@ std::unique_ptr<PanelDeliverable> PanelDeliverable::load(std::string_view nameOr
     fs::path library;
     std::error_code ec;
     if (nameOrPath.find('/') != std::string_view::npos) {
+        // A path is taken only to a deliverable: a regular file named *.so.
         library = fs::path(nameOrPath);
+        if (library.extension() != ".so" || !fs::is_regular_file(library, ec)) {
+            error = library.string() + ": refused: a deliverable is a regular file named NAME.so";
+            return nullptr;
+        }
     } else {
         // A bare name is a deliverable name, never a path fragment.
         if (nameOrPath.empty() || nameOrPath == "." || nameOrPath == "..") {

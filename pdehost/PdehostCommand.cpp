@@ -199,9 +199,11 @@ int runPdehost(const std::vector<std::string>& arguments, std::istream& in, std:
         if (ErrorText error = submitJob(args.submitQueue, args.submitFile, options, jobId))
             return failed(*error);
         out << jobId << '\n';
-        return kPdehostDone;
+    } else {
+        out << options << '\n';
     }
-    out << options << '\n';
+    // An option list or job id that never reached its reader is no success.
+    if (!out.flush()) return failed("the output cannot be written");
     return kPdehostDone;
 }
 

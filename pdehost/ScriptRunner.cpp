@@ -10,6 +10,30 @@
 
 namespace orv {
 
+namespace {
+
+enum class LineRead { Line, End, TooLong };
+
+// One line of the script, without its line feed. A line is bounded, so that
+// an endless input without line ends (/dev/zero) fails instead of growing.
+LineRead readScriptLine(std::istream& in, std::string& line) {
+    line.clear();
+    std::streambuf* bytes = in.rdbuf();
+    if (!bytes) return LineRead::End;
+    for (;;) {
+        int c = bytes->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return line.empty() ? LineRead::End : LineRead::Line;
+        }
+        if (c == '\n') return LineRead::Line;
+        if (line.size() >= kScriptLineLimit) return LineRead::TooLong;
+        line.push_back(static_cast<char>(c));
+    }
+}
+
+} // namespace
+
 const std::vector<ScriptRunner::Command>& ScriptRunner::commands() {
     using S = ScriptRunner;
     static const std::vector<Command> table = {
@@ -134,9 +158,16 @@ void ScriptRunner::run(Window& window, const std::function<bool()>& isStopped) {
 
 void ScriptRunner::runLines(const std::function<bool()>& stop) {
     std::string line;
-    while (!error_ && !stop() && std::getline(in_, line)) {
+    while (!error_ && !stop()) {
+        LineRead read = readScriptLine(in_, line);
+        if (read == LineRead::End) break;
         ++lineNumber_;
         int number = lineNumber_;
+        if (read == LineRead::TooLong) {
+            error_ = source_ + ":" + std::to_string(number) + ": the line is longer than " +
+                     std::to_string(kScriptLineLimit) + " bytes";
+            break;
+        }
         ErrorText fault;
         try {
             fault = runLine(line);

@@ -11,6 +11,9 @@
 
 namespace orv {
 
+// The longest script line taken; a longer one stops the run with an error.
+inline constexpr std::size_t kScriptLineLimit = 64 * 1024;
+
 // Runs pdehost's command language against a print dialog: one command per
 // line, each run as soon as it is read, so a person can drive the dialog from
 // a terminal. While a panel runs a window modally, the following lines go to

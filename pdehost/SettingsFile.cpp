@@ -1,25 +1,20 @@
 #include "SettingsFile.hpp"
 
+#include "FileReplace.hpp"
 #include "JobOptions.hpp"
 
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <string>
+#include <sys/stat.h>
 
 namespace orv {
 
 ErrorText readSettingsFile(const std::string& path, PrintSettings& settings) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (!std::filesystem::exists(path)) return std::nullopt;
-        return path + ": cannot be read";
-    }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
+    std::string text;
+    bool missing = false;
+    if (ErrorText error = readFileWithLimit(path, kSettingsFileLimit, text, missing)) return error;
+    if (missing) return std::nullopt;
     PrintSettings read;
-    for (const OptionWord& word : splitOptionWords(bytes.str())) {
+    for (const OptionWord& word : splitOptionWords(text)) {
         if (!word.value || word.name.empty())
             return path + ":" + std::to_string(word.line) + ": expected name=value, found \"" +
                    word.text + "\"";
@@ -30,27 +25,16 @@ ErrorText readSettingsFile(const std::string& path, PrintSettings& settings) {
 }
 
 ErrorText writeSettingsFile(const std::string& path, const PrintSettings& settings) {
-    // Written beside the old file and renamed over it, so a failed write never
-    // leaves half a settings file.
-    std::string temporary = path + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return temporary + ": " + std::strerror(errno);
-        for (const auto& [name, value] : settings.dictionary())
-            out << escapeOptionWord(name) << '=' << escapeOptionWord(value) << '\n';
-        out.close();
-        if (!out) {
-            std::filesystem::remove(temporary);
-            return temporary + ": cannot be written";
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        std::filesystem::remove(temporary);
-        return path + ": " + ec.message();
-    }
-    return std::nullopt;
+    std::string text;
+    for (const auto& [name, value] : settings.dictionary())
+        text += escapeOptionWord(name) + '=' + escapeOptionWord(value) + '\n';
+    // The file may hold an access code or a box password: it is the owner's
+    // alone. An existing file keeps its owner bits (a read-only one stays so).
+    mode_t mode = S_IRUSR | S_IWUSR;
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode))
+        mode = existing.st_mode & S_IRWXU;
+    return replaceFileAtomically(path, text, mode);
 }
 
 } // namespace orv

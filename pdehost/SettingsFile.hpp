@@ -3,6 +3,7 @@
 #include "ErrorText.hpp"
 #include "PrintSettings.hpp"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -10,8 +11,12 @@ namespace orv {
 
 // The print settings as a file: one name=value word per line, escaped as in
 // an option list (so `name=two\ words`); lines starting with '#' are comments.
-// A missing file reads as no settings. Answers an error text with the line.
+// A missing file reads as no settings; a file larger than kSettingsFileLimit
+// is refused. Answers an error text with the line.
+inline constexpr std::size_t kSettingsFileLimit = 1024 * 1024;
 ErrorText readSettingsFile(const std::string& path, PrintSettings& settings);
+// Replaces the file atomically (never through a link or a fixed temporary
+// name), owner-only: it may hold access codes.
 ErrorText writeSettingsFile(const std::string& path, const PrintSettings& settings);
 
 } // namespace orv

@@ -567,4 +567,72 @@ TEST(Pdehost, SubmitNeedsAnAcceptedPrintAndReportsWhatCupsSays) {
     EXPECT_EQ(result.out, "");
 }
 
+// Hostile files and outputs: each ends in a clear error, never a hang, a
+// growing process or a success that did not happen.
+TEST(Pdehost, EndlessInputsAndUnwritableOutputAreErrors) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments; // before the deliverable
+        std::string stdoutPath;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"settings from /dev/zero", {"--settings", "/dev/zero"}, "", "/dev/zero: is larger than"},
+        {"script from /dev/zero", {"--script", "/dev/zero"}, "", "the line is longer than 65536"},
+        {"PPD from /dev/zero", {"--ppd", "/dev/zero"}, "", "/dev/zero: is larger than"},
+        {"output to a full disk", {}, "/dev/full", "the output cannot be written"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory dir;
+        ProgramRun run;
+        run.arguments = {PDEHOST_PATH,    "--ppd",       kAB,
+                         "--settings",    dir.file("s"), "--plugin-dir",
+                         TEST_PLUGIN_DIR, "--prefs",     dir.file("prefs")};
+        run.arguments.insert(run.arguments.end(), c.arguments.begin(), c.arguments.end());
+        run.arguments.push_back("TestPanel");
+        run.input = "show TestPanel\nsave\n";
+        run.stdoutPath = c.stdoutPath;
+        ProgramResult result = runProgram(run);
+        EXPECT_EQ(result.exitStatus, 2);
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    }
+}
+
+TEST(Pdehost, ADeliverablePathMustBeARegularSharedObject) {
+    ScratchDirectory dir;
+    writeFile(dir.file("panel.so"), "not a library");
+    std::filesystem::create_directory(dir.file("folder.so"));
+    for (const std::string& path : {std::string("/etc/passwd"), dir.file("folder.so")}) {
+        ProgramResult result = runProgram({{PDEHOST_PATH, "--ppd", kAB, path}, "save\n", {}, ""});
+        EXPECT_EQ(result.exitStatus, 2);
+        EXPECT_NE(
+            result.err.find(path + ": refused: a deliverable is a regular file named NAME.so"),
+            std::string::npos)
+            << result.err;
+    }
+}
+
+// The settings file is replaced, never written through a planted link (at
+// its own name or at the old fixed temporary name), and is the owner's alone.
+TEST(Pdehost, TheSettingsFileIsReplacedSafelyAndKeptPrivate) {
+    namespace fs = std::filesystem;
+    for (bool linkAtTheFile : {true, false}) {
+        SCOPED_TRACE(linkAtTheFile ? "link at the settings file" : "link at <settings>.new");
+        Pdehost host;
+        std::string victim = host.dir.file("victim");
+        writeFile(victim, "precious\n");
+        if (linkAtTheFile)
+            fs::create_symlink(victim, host.settingsPath);
+        else
+            fs::create_symlink(victim, host.settingsPath + ".new");
+        ProgramResult result = host.run("show TestPanel\nsave\n");
+        ASSERT_EQ(result.exitStatus, 0) << result.err;
+        EXPECT_EQ(readFile(victim), "precious\n");
+        EXPECT_FALSE(fs::is_symlink(host.settingsPath));
+        EXPECT_EQ(fs::status(host.settingsPath).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write);
+    }
+}
+
 } // namespace
