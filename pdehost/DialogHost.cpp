@@ -66,7 +66,7 @@ DialogHost::DialogHost() {
 
 DialogHost::~DialogHost() = default;
 
-std::optional<std::string> DialogHost::openPPD(const std::string& path) {
+ErrorText DialogHost::openPPD(const std::string& path) {
     std::string error;
     PPDFile ppd = openPPDFile(path, error);
     if (!ppd) return error;
@@ -139,8 +139,7 @@ std::vector<std::string> DialogHost::conflictsOfChoice(std::string_view option,
     return conflicts;
 }
 
-std::optional<std::string> DialogHost::refuseConflicts(std::string_view option,
-                                                       std::string_view choice) {
+ErrorText DialogHost::refuseConflicts(std::string_view option, std::string_view choice) {
     auto conflicts = conflictsOfChoice(option, choice);
     if (conflicts.empty()) return std::nullopt;
     std::string text = std::string(option) + "=" + std::string(choice) + " conflicts with ";
@@ -161,8 +160,7 @@ bool DialogHost::willChangePPDOptionKeyValuePpdChoice(std::string_view option,
     return true;
 }
 
-std::optional<std::string> DialogHost::changeSetting(std::string_view name,
-                                                     std::optional<std::string_view> value) {
+ErrorText DialogHost::changeSetting(std::string_view name, std::optional<std::string_view> value) {
     // The PPD option the change marks, and its choice.
     std::string_view option = name;
     std::optional<std::string_view> choice = value;

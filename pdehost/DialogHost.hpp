@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ErrorText.hpp"
 #include "PDEPluginCallback.hpp"
 #include "PPDFile.hpp"
 #include "PrintSettings.hpp"
@@ -41,7 +42,7 @@ class DialogHost : public PDEPluginCallback {
     ~DialogHost() override;
 
     // Opens the PPD and marks it. Answers an error text.
-    std::optional<std::string> openPPD(const std::string& path);
+    ErrorText openPPD(const std::string& path);
     // Marks the PPD again from the current settings (after the settings were replaced).
     void markPPD();
     // Settings that name a PPD option with a choice it lacks (left unmarked).
@@ -71,15 +72,14 @@ class DialogHost : public PDEPluginCallback {
     // value, clears) a print setting or a PPD option while the panels are
     // open. A PPD option, or a job attribute that stands for one, must name
     // one of its choices that the current marks allow. Answers an error text.
-    std::optional<std::string> changeSetting(std::string_view name,
-                                             std::optional<std::string_view> value);
+    ErrorText changeSetting(std::string_view name, std::optional<std::string_view> value);
 
     Window& dialogWindow() { return window_; }
     std::string jobOptions();
 
   private:
     PrintSettings::Dictionary derivedValues(const PrintSettings& settings) const;
-    std::optional<std::string> refuseConflicts(std::string_view option, std::string_view choice);
+    ErrorText refuseConflicts(std::string_view option, std::string_view choice);
 
     // Declared first so that it outlives the views shown in it.
     Window window_;

@@ -9,9 +9,8 @@ PrintDialog::~PrintDialog() {
     entries_.clear();
 }
 
-std::optional<std::string>
-PrintDialog::addDeliverable(std::string_view nameOrPath,
-                            const std::vector<std::filesystem::path>& dirs) {
+ErrorText PrintDialog::addDeliverable(std::string_view nameOrPath,
+                                      const std::vector<std::filesystem::path>& dirs) {
     std::string error;
     auto deliverable = PanelDeliverable::load(nameOrPath, dirs, error);
     if (!deliverable) return error;

@@ -21,8 +21,8 @@ class PrintDialog {
     DialogHost& host() { return host_; }
     // Loads a deliverable and asks its plug-in for panels; an error text when
     // it cannot be loaded, offers no panel or has the name of one loaded before.
-    std::optional<std::string> addDeliverable(std::string_view nameOrPath,
-                                              const std::vector<std::filesystem::path>& dirs);
+    ErrorText addDeliverable(std::string_view nameOrPath,
+                             const std::vector<std::filesystem::path>& dirs);
     const std::vector<Entry>& entries() const { return entries_; }
     // By deliverable name, panel kind or panel name.
     PDEPanel* findPanel(std::string_view name);

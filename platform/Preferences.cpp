@@ -166,7 +166,7 @@ bool PreferenceStore::hasPendingChanges() const {
     return !state_->pending.empty();
 }
 
-std::optional<std::string> PreferenceStore::synchronize() {
+ErrorText PreferenceStore::synchronize() {
     const fs::path path = file();
     const bool writing = !state_->pending.empty();
     std::vector<std::string> problems;

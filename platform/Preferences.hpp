@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ErrorText.hpp"
+
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -49,7 +51,7 @@ class PreferenceStore {
     // Writes the pending changes (if any) and reads the file afresh. Answers
     // an error text when the file could not be read or written, or was moved
     // aside; changes that could not be written stay pending.
-    std::optional<std::string> synchronize();
+    ErrorText synchronize();
 
   private:
     struct State;
