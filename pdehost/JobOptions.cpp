@@ -48,6 +48,13 @@ ErrorText checkJobOptions(const PrintSettings& settings) {
         if (auto error = unwritableOptionName(name)) return error;
         if (value.find('\0') != std::string::npos)
             return "the value of \"" + name + "\" cannot be passed to CUPS: it holds a zero byte";
+        // However it is escaped here, CUPS's own filters get such a value back
+        // unescaped and read it as a collection that swallows the options after
+        // it (a private job would print without its hold): refused, not lost.
+        if (value.starts_with('{'))
+            return "the value of \"" + name +
+                   "\" cannot be passed to CUPS: a value that starts "
+                   "with '{' is read there as a collection, and the options after it are lost";
     }
     return std::nullopt;
 }

@@ -186,13 +186,6 @@ int runPdehost(const std::vector<std::string>& arguments, std::istream& in, std:
     if (!args.settings.empty())
         if (ErrorText error = writeSettingsFile(args.settings, dialog.host().printSettings()))
             return failed(*error);
-    // CUPS cannot carry a value that starts with a brace: lp and libcups drop
-    // it, and its filters lose the options after it. Say so rather than let
-    // the value vanish.
-    for (const auto& [name, value] : dialog.host().printSettings().dictionary())
-        if (value.starts_with('{'))
-            err << "pdehost: warning: " << name << "=" << value
-                << " starts with '{', which CUPS cannot pass on intact\n";
     std::string options = dialog.host().jobOptions();
     if (!args.submitQueue.empty()) {
         std::string jobId;

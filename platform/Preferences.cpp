@@ -1,5 +1,7 @@
 #include "Preferences.hpp"
 
+#include "FileReplace.hpp"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -70,19 +72,6 @@ ReadResult readWholeFile(const fs::path& path, std::string& text, std::string& e
         text.append(block, static_cast<std::size_t>(n));
     }
     return ReadResult::Read;
-}
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = EIO;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
 }
 
 // A name beside the file that no other file has: <file>.corrupt-<UTC time>[-n].
@@ -239,25 +228,11 @@ ErrorText PreferenceStore::synchronize() {
     }
     std::string bytes = merged.dump(2) + "\n";
 
-    std::string temporary = (folder_ / "preferences.json.XXXXXX").string();
-    FileDescriptor out(::mkstemp(temporary.data()));
-    auto fail = [&](std::string error) -> std::optional<std::string> {
-        if (out.fd >= 0) ::close(out.release());
-        ::unlink(temporary.c_str());
+    if (ErrorText error = replaceFileAtomically(path, bytes, 0600)) {
         state_->document = std::move(fresh);
-        problems.push_back(std::move(error));
+        problems.push_back(std::move(*error));
         return report();
-    };
-    if (out.fd < 0) return fail(systemError(folder_, "cannot write a temporary file"));
-    if (::fchmod(out.fd, 0600) != 0) return fail(systemError(temporary, "cannot be made private"));
-    if (!writeAll(out.fd, bytes) || ::fsync(out.fd) != 0)
-        return fail(systemError(path, "cannot be written"));
-    if (::close(out.release()) != 0) return fail(systemError(path, "cannot be written"));
-    if (::rename(temporary.c_str(), path.c_str()) != 0)
-        return fail(systemError(path, "cannot be replaced"));
-    // The rename itself reaches the disk with the folder.
-    FileDescriptor folder(::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (folder.fd >= 0) ::fsync(folder.fd);
+    }
 
     state_->document = std::move(merged);
     state_->pending.clear();

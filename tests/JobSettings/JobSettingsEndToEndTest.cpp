@@ -109,12 +109,19 @@ TEST_F(JobSettingsChain, PrivatePrintWithATypedCodeHoldsTheJobUnderIt) {
     }
 }
 
-// Open fault, outside the panel: a job name that begins with "{" reaches
-// pstops unescaped (cupsfilter, like cupsd, re-escapes only white space,
-// backslashes and quotes), pstops reads it as a collection that swallows the
-// later options, "ZRCollate" among them, and the job prints without its hold.
-TEST_F(JobSettingsChain, DISABLED_AJobNameOpeningWithABraceKeepsTheHold) {
-    expectHeldUnderTypedCode(*this, config.path(), "{Q3 plan");
+// A job name that begins with "{" would reach pstops unescaped and be read as
+// a collection that swallows "ZRCollate": the dialog refuses to print rather
+// than send the private job without its hold.
+TEST_F(JobSettingsChain, AJobNameOpeningWithABraceIsRefusedRatherThanPrintedUnheld) {
+    Pdehost host =
+        runPdehost(kChoosePrivatePrint + "type accessCodeTextField 4711\n"
+                                         "select jobNameRadioButtons \"Custom job name:\"\n"
+                                         "type customJobNameTextField \"{Q3 plan\"\nprint\n",
+                   config.path());
+    EXPECT_EQ(host.result.exitStatus, 2) << host.result.err;
+    EXPECT_EQ(host.result.out, "");
+    EXPECT_TRUE(contains(host.result.err, "\"JobNameValue\" cannot be passed to CUPS"))
+        << host.result.err;
 }
 
 TEST_F(JobSettingsChain, PrivatePrintKeepingTheUsersDefaultCodeHoldsTheJobUnderIt) {

@@ -7,9 +7,12 @@
 
 namespace {
 
-TEST(PdehostChain, AJobNameStartingWithABraceReachesCupsfilterAsOneOptionOfMany) {
-    std::string why = chainUnavailableReason({"cupsfilter", "gs"});
-    if (!why.empty()) GTEST_SKIP() << why;
+// A value that starts with a brace cannot cross CUPS: cupsfilter and cupsd
+// hand the options on to their filters escaping only white space, backslashes
+// and quotes, and pstops then reads "JobNameValue={Q3 ..." as a collection
+// that swallows the later options, ZRCollate among them, so the private job
+// would print without its hold. The dialog refuses it instead.
+TEST(PdehostChain, AValueStartingWithABraceIsRefusedRatherThanLosingTheHold) {
     ScratchDirectory scratch;
     writeFile(scratch.file("settings"), "JobNameValue=\\{Q3\nOxWatermarkState=On\n"
                                         "ZRCollate=PrivatePrint\nAccessCodeValue=4711\n");
@@ -26,34 +29,12 @@ TEST(PdehostChain, AJobNameStartingWithABraceReachesCupsfilterAsOneOptionOfMany)
                         "TestPanel"};
     dialog.input = "print\n";
     ProgramResult options = runProgram(dialog);
-    ASSERT_EQ(options.exitStatus, 0) << options.err;
-    ASSERT_FALSE(options.out.empty());
-    std::string list = options.out.substr(0, options.out.size() - 1);
-    EXPECT_NE(list.find("JobNameValue=\\{Q3 "), std::string::npos) << list;
-    EXPECT_NE(options.err.find("pdehost: warning: JobNameValue={Q3 starts with '{', which CUPS "
-                               "cannot pass on intact\n"),
+    EXPECT_EQ(options.exitStatus, 2);
+    EXPECT_EQ(options.out, "");
+    EXPECT_NE(options.err.find("the value of \"JobNameValue\" cannot be passed to CUPS: a value "
+                               "that starts with '{'"),
               std::string::npos)
         << options.err;
-
-    ServerBin serverBin = makeServerBin(scratch.path());
-    CupsfilterRun run;
-    run.input = samplePostScript();
-    run.options = {list};
-    ProgramResult chain = runCupsfilter(serverBin, run);
-    ASSERT_EQ(chain.exitStatus, 0) << chain.err;
-    // cupsfilter read the one -o argument as seven options, the brace kept
-    // inside the job name, and hands them on separately.
-    EXPECT_NE(chain.err.find("argv[5]=\"AccessCodeValue=4711 JobNameValue={Q3 OxWatermarkState=On "
-                             "TestAngle=0 TestNote= TestState=Off ZRCollate=PrivatePrint\""),
-              std::string::npos)
-        << chain.err.substr(0, 2000);
-    EXPECT_NE(chain.out.find("@PJL JOBNAME=\"{Q3\""), std::string::npos);
-    // Known limit of CUPS itself, not of the list: cupsfilter writes argv[5]
-    // for its filters escaping only white space and backslashes, and pstops
-    // reads "JobNameValue={Q3 ..." again as a collection that swallows the
-    // later ZRCollate, so pstops marks the default ZRCollate and the job
-    // carries no hold. The day CUPS escapes braces there, this flips.
-    EXPECT_EQ(chain.out.find("%%BeginFeature: *ZRCollate PrivatePrint"), std::string::npos);
 }
 
 } // namespace
