@@ -326,7 +326,12 @@ TEST(JobOptions, GeneratedSettingsRoundTripThroughLibcups) {
             settings.setValue(name, value);
             expected[name] = value;
         }
-        ASSERT_EQ(checkJobOptions(settings), std::nullopt);
+        // The escaping itself carries every value; a leading brace is refused
+        // later only because CUPS's filters re-read it unescaped.
+        bool leadingBrace = false;
+        for (const auto& [name, value] : expected)
+            leadingBrace = leadingBrace || value.starts_with('{');
+        EXPECT_EQ(checkJobOptions(settings).has_value(), leadingBrace);
         std::string list = flattenJobOptions(settings, nullptr);
         ASSERT_EQ(readByLibcups(list), expected) << list;
     }

@@ -621,14 +621,14 @@ TEST(Pdehost, TheSettingsFileIsReplacedSafelyAndKeptPrivate) {
         SCOPED_TRACE(linkAtTheFile ? "link at the settings file" : "link at <settings>.new");
         Pdehost host;
         std::string victim = host.dir.file("victim");
-        writeFile(victim, "precious\n");
+        writeFile(victim, "Precious=kept\n");
         if (linkAtTheFile)
             fs::create_symlink(victim, host.settingsPath);
         else
             fs::create_symlink(victim, host.settingsPath + ".new");
         ProgramResult result = host.run("show TestPanel\nsave\n");
         ASSERT_EQ(result.exitStatus, 0) << result.err;
-        EXPECT_EQ(readFile(victim), "precious\n");
+        EXPECT_EQ(readFile(victim), "Precious=kept\n");
         EXPECT_FALSE(fs::is_symlink(host.settingsPath));
         EXPECT_EQ(fs::status(host.settingsPath).permissions() & fs::perms::all,
                   fs::perms::owner_read | fs::perms::owner_write);
