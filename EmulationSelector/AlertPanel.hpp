@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+namespace orv {
+
 // Where the tool shows its outcome: an informational alert for success, an
 // alert for failure. Each has a title, a message (maybe empty) and one button.
 class AlertPanel {
@@ -12,3 +14,5 @@ class AlertPanel {
     virtual void runAlertPanel(std::string_view title, std::string_view message,
                                std::string_view button) = 0;
 };
+
+} // namespace orv

@@ -3,8 +3,12 @@
 #include "Trace.hpp"
 #include "theController.hpp"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
+
+namespace orv {
 
 namespace {
 
@@ -38,12 +42,22 @@ class ConsoleAlertPanel : public AlertPanel {
     }
 };
 
+// A trace or usage that did not reach its reader is a failed run: the user
+// would otherwise see a success status with nothing to show for it.
+int checkedOutput(int status, std::FILE* stream) {
+    if (std::fflush(stream) == 0 && !std::ferror(stream)) return status;
+    const int error = errno;
+    std::fprintf(stderr, "EmulationSelector: cannot write the output: %s\n",
+                 error ? std::strerror(error) : "write error");
+    return 1;
+}
+
 } // namespace
 
 int runEmulationSelector(std::span<const std::string_view> arguments, UsbServices& usb) {
     if (arguments.size() == 1 && arguments[0] == "--help") {
         std::fputs(cUsage, stdout);
-        return 0;
+        return checkedOutput(0, stdout);
     }
     const bool autoMode = arguments.size() == 1 && arguments[0] == "--auto";
     const bool plainMode = arguments.size() == 1 && arguments[0] == "--plain";
@@ -57,5 +71,7 @@ int runEmulationSelector(std::span<const std::string_view> arguments, UsbService
         controller.ZPDLAuto();
     else
         controller.ZPDLOnly();
-    return alerts.failed ? 1 : 0;
+    return checkedOutput(alerts.failed ? 1 : 0, traceStream());
 }
+
+} // namespace orv

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <libusb.h>
 
+namespace orv {
+
 namespace {
 
 // A printer answers a descriptor or device ID request at once; a write of a few
@@ -400,3 +402,5 @@ LibusbServices::getMatchingServices(const UsbMatchingDictionary& matching) {
     libusb_free_device_list(devices, 1);
     return std::make_unique<LibusbServiceIterator>(std::move(services));
 }
+
+} // namespace orv

@@ -4,7 +4,10 @@
 
 #include <vector>
 
+// libusb's own type, declared where libusb declares it.
 struct libusb_context;
+
+namespace orv {
 
 // The run loop of the libusb layer: it handles libusb events until a completion
 // handler stops it.
@@ -41,3 +44,5 @@ class LibusbServices : public UsbServices {
     libusb_context* context_ = nullptr;
     LibusbRunLoop runLoop_;
 };
+
+} // namespace orv

@@ -9,6 +9,8 @@
 #include <cctype>
 #include <vector>
 
+namespace orv {
+
 namespace {
 
 constexpr uint8_t kRequestTypeClassInterfaceIn = 0xA1;
@@ -129,3 +131,5 @@ std::optional<std::string> UsbGetString(UsbInterface& interface, uint8_t index, 
     const size_t units = (available - 2) / 2;
     return textFromUtf16LittleEndian(std::span<const uint8_t>(buffer.data() + 2, units * 2));
 }
+
+} // namespace orv

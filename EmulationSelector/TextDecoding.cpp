@@ -2,6 +2,8 @@
 
 #include <iconv.h>
 
+namespace orv {
+
 namespace {
 
 // glibc's iconv checks the input as it converts, so UTF-8 to UTF-8 also
@@ -30,3 +32,5 @@ std::optional<std::string> textFromUtf8(std::span<const uint8_t> bytes) {
 std::optional<std::string> textFromUtf16LittleEndian(std::span<const uint8_t> bytes) {
     return convertToUtf8("UTF-16LE", bytes);
 }
+
+} // namespace orv

@@ -2,6 +2,8 @@
 
 #include <cstdarg>
 
+namespace orv {
+
 namespace {
 std::FILE* glTraceStream = nullptr;
 }
@@ -22,3 +24,5 @@ void trace(const char* format, ...) {
     // Each step is visible at once, also when the tool hangs in a USB call.
     std::fflush(traceStream());
 }
+
+} // namespace orv

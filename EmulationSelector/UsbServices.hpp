@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+namespace orv {
+
 // The USB layer the emulation tool works over: the service matching, interface
 // object, pipe and run-loop operations the tool needs, and nothing more. The real
 // implementation sits on libusb-1.0 (LibusbServices); the tests script one.
@@ -122,3 +124,5 @@ class UsbServices {
     getMatchingServices(const UsbMatchingDictionary& matching) = 0;
     virtual UsbRunLoop& currentRunLoop() = 0;
 };
+
+} // namespace orv

@@ -5,6 +5,6 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-    LibusbServices usb;
-    return runEmulationSelector(arguments, usb);
+    orv::LibusbServices usb;
+    return orv::runEmulationSelector(arguments, usb);
 }

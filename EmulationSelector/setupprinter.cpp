@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+namespace orv {
+
 bool g_fAuto = false;
 
 namespace {
@@ -211,3 +213,5 @@ void MyCallBackFunction(void* refCon, UsbResult result, uint32_t transferred) {
     completion.transferred = transferred;
     if (completion.runLoop) completion.runLoop->stop();
 }
+
+} // namespace orv

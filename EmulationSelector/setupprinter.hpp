@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace orv {
+
 // Finds the Orvanta printers among the USB printer-class interfaces and writes
 // them the command that switches their PostScript emulation.
 
@@ -70,3 +72,5 @@ bool transferData(UsbServices& usb, UsbInterface& interface, uint8_t inPipeRef, 
 
 // Completion of the write; `refCon` is the WriteCompletion of transferData.
 void MyCallBackFunction(void* refCon, UsbResult result, uint32_t transferred);
+
+} // namespace orv

@@ -2,6 +2,8 @@
 
 #include "setupprinter.hpp"
 
+namespace orv {
+
 void theController::ZPDLAuto() {
     setMode(true, "Printer set to ZPDL Auto mode");
 }
@@ -17,3 +19,5 @@ void theController::setMode(bool autoMode, std::string_view successTitle) {
         alerts_.runAlertPanel("Error", "Cannot find and communicate with a Orvanta Pell printer",
                               "Close");
 }
+
+} // namespace orv

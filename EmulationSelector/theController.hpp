@@ -3,6 +3,8 @@
 #include "AlertPanel.hpp"
 #include "UsbServices.hpp"
 
+namespace orv {
+
 // The tool's two actions. Each is one complete run over the USB printers that
 // ends with one alert.
 class theController {
@@ -18,3 +20,5 @@ class theController {
     UsbServices& usb_;
     AlertPanel& alerts_;
 };
+
+} // namespace orv

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace orv;
+
 namespace {
 
 const std::string kFailureAlert =
@@ -70,6 +72,18 @@ TEST(EmulationSelectorCommand, BuiltToolUsage) {
     EXPECT_EQ(help.exitStatus, 0);
     EXPECT_EQ(help.out.rfind("Usage: EmulationSelector --auto | --plain\n", 0), 0u);
     EXPECT_EQ(help.err, "");
+}
+
+// Output that cannot be written is a failure, whatever the run's own outcome.
+TEST(EmulationSelectorCommand, OutputToAFullDiskFails) {
+    for (const char* mode : {"--help", "--auto"}) {
+        SCOPED_TRACE(mode);
+        ProgramResult r = runProgram({{EMULATIONSELECTOR_PATH, mode}, "", {}, "/dev/full"});
+        EXPECT_EQ(r.exitStatus, 1);
+        EXPECT_NE(r.err.find("EmulationSelector: cannot write the output: No space left on device"),
+                  std::string::npos)
+            << r.err;
+    }
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace orv {
+
 namespace {
 
 // What a step answers when the script does not make it fail.
@@ -232,3 +234,5 @@ std::optional<UsbMatchingDictionary> ScriptedUsb::serviceMatching(const std::str
 std::unique_ptr<UsbServiceIterator> ScriptedUsb::getMatchingServices(const UsbMatchingDictionary&) {
     return std::make_unique<FakeServiceIterator>(*this);
 }
+
+} // namespace orv

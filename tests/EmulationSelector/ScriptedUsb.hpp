@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace orv {
+
 // A USB layer for tests: a list of fake interfaces, each answering from its
 // script, and a record of what the tool asked and wrote.
 
@@ -119,3 +121,5 @@ class ScriptedUsb : public UsbServices {
     std::string matchedClassName;
     ScriptedRunLoop runLoop;
 };
+
+} // namespace orv

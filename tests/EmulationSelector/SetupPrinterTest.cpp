@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace orv;
+
 namespace {
 
 const std::string kAuto = "!R! FRPO P1,9; FRPO P4,1; FRPO P5,6; FRPO P8,2; EXIT;";

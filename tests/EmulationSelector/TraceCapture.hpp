@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace orv {
+
 // Sends the tool's trace to memory for the life of the object.
 class TraceCapture {
   public:
@@ -27,3 +29,5 @@ class TraceCapture {
     size_t size_ = 0;
     std::FILE* stream_;
 };
+
+} // namespace orv
