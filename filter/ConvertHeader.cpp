@@ -1,5 +1,7 @@
+#include "CoverMode.hpp"
 #include "FilterEntry.hpp"
 #include "FilterError.hpp"
+#include "FilterVersion.hpp"
 #include "OptionReadings.hpp"
 #include "PostScriptText.hpp"
 #include "PrintableDataConverter.hpp"
@@ -12,7 +14,6 @@
 namespace {
 
 constexpr const char* kUniversalExit = "\033%-12345X";
-constexpr const char* kFilterVersion = "Filter Version 2.1.1816";
 
 // Job and user names go into job-language lines and DSC comments whose readers
 // stop at long lines (Ghostscript's job-language reader fails the job at about
@@ -66,7 +67,7 @@ void PrintableDataConverter::convertHeader() {
             sawPostScript = true;
             std::string pjl =
                 "@PJL JOBNAME=\"" + pjlJobName + "\"\n@PJL USERNAME=\"" + pjlUserName + "\"\n";
-            if (jobInfo.jobSpooling == 7) {
+            if (jobInfo.jobSpooling == kCustomBoxSpooling) {
                 pjl += "@PJL SET HOLD=ZUSERBOX\n";
                 int32_t box = integerReading(o.value(key::boxNumber));
                 if (!isSaturated(box)) pjl += "@PJL SET ZUSERBOXID=\"" + fourDigits(box) + "\"\n";

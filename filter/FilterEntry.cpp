@@ -1,6 +1,7 @@
 #include "FilterEntry.hpp"
 
 #include "FilterError.hpp"
+#include "FilterVersion.hpp"
 #include "GestaltWrapper.hpp"
 #include "PrintTicketParser.hpp"
 #include "PrintableDataConverter.hpp"
@@ -25,7 +26,6 @@ int32_t totalPageNum = 0;
 
 namespace {
 
-constexpr const char* kVersionLine = "Filter Version 2.1.1816\n";
 // Large blocks: the spool copy is all system calls otherwise. Block borders
 // do not show anywhere in the output.
 constexpr std::size_t kSpoolBlock = 64 * 1024;
@@ -172,7 +172,7 @@ int orvfilterMain(int argc, char** argv) {
         return 1;
     }
     if (versionAsked) {
-        std::fputs(kVersionLine, stdout);
+        std::puts(kFilterVersion);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     if (argc < 6) return 255;

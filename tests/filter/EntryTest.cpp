@@ -1,5 +1,6 @@
 #include "FilterEntry.hpp"
 #include "FilterRun.hpp"
+#include "FilterVersion.hpp"
 
 #include <csignal>
 #include <fcntl.h>
@@ -19,7 +20,7 @@ struct DispatchCase {
 
 TEST(FilterEntry, ArgumentDispatch) {
     const DispatchCase cases[] = {
-        {{"--version"}, 0, "Filter Version 2.1.1816\n"},
+        {{"--version"}, 0, std::string(kFilterVersion) + "\n"},
         {{"--help"}, 255, ""},
         {{}, 255, ""},
         {{"1", "u"}, 255, ""},
