@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -337,15 +338,57 @@ class PageWalker {
 } // namespace
 
 PageCopy::PageCopy(FileHandle& file, int64_t from, int64_t to) : file_(file), from_(from), to_(to) {
+    // Most pages never say "obj": they define no objects and are copied as
+    // they are, at the speed of a plain copy.
+    bool mayDefine = false, marker = false;
+    forEachBlock([&](std::string_view text) {
+        mayDefine = mayDefine || text.find("obj") != std::string_view::npos;
+        marker = marker || text.find(kEndMarker) != std::string_view::npos;
+    });
+    if (marker) {
+        reason_ = "the page holds the end marker of the copy";
+        return;
+    }
+    verbatim_ = !mayDefine;
+    if (verbatim_) return;
     PageWalker scan(file_, from_, to_, nullptr, nullptr);
     scan.run();
     defined_ = std::move(scan.defined);
     reason_ = std::move(scan.failure);
 }
 
+// Calls `use` on the range in blocks, each led by the last bytes of the block
+// before, so that a text split by a block border is found whole.
+void PageCopy::forEachBlock(const std::function<void(std::string_view)>& use) const {
+    const std::size_t overlap = kEndMarker.size();
+    std::unique_ptr<char[]> block(new char[overlap + kReadBlock]);
+    std::size_t kept = 0;
+    for (int64_t at = from_; at < to_;) {
+        std::size_t want = static_cast<std::size_t>(std::min<int64_t>(kReadBlock, to_ - at));
+        std::size_t got = file_.readAt(at, block.get() + kept, want);
+        if (got == 0) break;
+        at += static_cast<int64_t>(got);
+        const std::size_t total = kept + got;
+        use(std::string_view(block.get(), total));
+        kept = std::min(overlap, total);
+        std::memmove(block.get(), block.get() + total - kept, kept);
+    }
+}
+
 void PageCopy::write(const std::function<void(std::string_view)>& sink) const {
-    PageWalker copy(file_, from_, to_, &defined_, &sink);
-    copy.run();
+    if (!verbatim_) {
+        PageWalker copy(file_, from_, to_, &defined_, &sink);
+        copy.run();
+        return;
+    }
+    std::unique_ptr<char[]> block(new char[kReadBlock]);
+    for (int64_t at = from_; at < to_;) {
+        std::size_t want = static_cast<std::size_t>(std::min<int64_t>(kReadBlock, to_ - at));
+        std::size_t got = file_.readAt(at, block.get(), want);
+        if (got == 0) break;
+        at += static_cast<int64_t>(got);
+        sink(std::string_view(block.get(), got));
+    }
 }
 
 std::string copyInterleafOpen(std::string_view selectMedia) {

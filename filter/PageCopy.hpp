@@ -42,8 +42,11 @@ class PageCopy {
     void write(const std::function<void(std::string_view)>& sink) const;
 
   private:
+    void forEachBlock(const std::function<void(std::string_view)>& use) const;
+
     FileHandle& file_;
     int64_t from_, to_;
+    bool verbatim_ = false; // nothing to renumber
     std::unordered_set<int64_t> defined_;
     std::string reason_;
 };
