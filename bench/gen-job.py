@@ -33,11 +33,12 @@ def page_body(rng, number):
 def main():
     path, size = sys.argv[1], float(sys.argv[2])
     one_page = len(sys.argv) > 3 and sys.argv[3] == "one-page"
+    long_line = len(sys.argv) > 3 and sys.argv[3] == "long-line"
     target = int(size * 1_000_000)
     rng = random.Random(1816)
     bodies = [page_body(rng, i) for i in range(64)]
     average = sum(len(b) for b in bodies) / len(bodies) + 20
-    pages = 2 if one_page else max(1, int(target / average))
+    pages = 2 if one_page or long_line else max(1, int(target / average))
     header = (
         "%!PS-Adobe-3.0\n"
         "%%Creator: bench/gen-job.py\n"
@@ -47,7 +48,8 @@ def main():
         "%%EndComments\n"
         "%%BeginProlog\n"
         "/bd { bind def } bind def\n"
-        "%%EndProlog\n"
+        + (f"/blob <{'0f' * (target // 2)}> def\n" if long_line else "")
+        + "%%EndProlog\n"
         "%%BeginSetup\n"
         "[{\n%%BeginFeature: *PageSize A4\n"
         "<</PageSize[595 842]/ImagingBBox null>>setpagedevice\n%%EndFeature\n} stopped cleartomark\n"

@@ -1,7 +1,11 @@
+#include "CoverMode.hpp"
 #include "FilterEntry.hpp"
+#include "FilterError.hpp"
+#include "FilterVersion.hpp"
 #include "OptionReadings.hpp"
 #include "PostScriptText.hpp"
 #include "PrintableDataConverter.hpp"
+#include "Utf8.hpp"
 #include "WatermarkProcedures.hpp"
 
 #include <algorithm>
@@ -10,7 +14,20 @@
 namespace {
 
 constexpr const char* kUniversalExit = "\033%-12345X";
-constexpr const char* kFilterVersion = "Filter Version 2.1.1816";
+
+// Job and user names go into job-language lines and DSC comments whose readers
+// stop at long lines (Ghostscript's job-language reader fails the job at about
+// 256 bytes). 80 characters is the job-language limit for a job name; the byte
+// limit keeps every such line under 255 bytes also for names in wide scripts.
+constexpr std::size_t kHeaderNameCharacters = 80;
+constexpr std::size_t kHeaderNameBytes = 200;
+// A box password cannot be cut without locking the job in its box: a longer
+// one fails the job.
+constexpr std::size_t kBoxPasswordBytes = 200;
+
+std::string headerName(const std::string& name) {
+    return std::string(cutAtCharacterBoundary(name, kHeaderNameCharacters, kHeaderNameBytes));
+}
 
 std::string fourDigits(int32_t number) {
     char digits[16];
@@ -26,8 +43,10 @@ std::string fourDigits(int32_t number) {
 // Leaves currentLine() on the "%%BeginProlog" line, not yet written (or at the end).
 void PrintableDataConverter::convertHeader() {
     const PrintTicketDictionary& o = options ? *options : noOptions();
-    const std::string pjlJobName = pjlQuotedValue(jobInfo.jobName);
-    const std::string pjlUserName = pjlQuotedValue(jobInfo.userName);
+    const std::string jobName = headerName(jobInfo.jobName);
+    const std::string userName = headerName(jobInfo.userName);
+    const std::string pjlJobName = pjlQuotedValue(jobName);
+    const std::string pjlUserName = pjlQuotedValue(userName);
     queueToWriteString(std::string(kUniversalExit) + "@PJL JOB NAME=\"" + pjlJobName + "\"\n");
     queueToWriteString(std::string("@PJL COMMENT ") + kFilterVersion + "\n");
 
@@ -48,22 +67,25 @@ void PrintableDataConverter::convertHeader() {
             sawPostScript = true;
             std::string pjl =
                 "@PJL JOBNAME=\"" + pjlJobName + "\"\n@PJL USERNAME=\"" + pjlUserName + "\"\n";
-            if (jobInfo.jobSpooling == 7) {
+            if (jobInfo.jobSpooling == kCustomBoxSpooling) {
                 pjl += "@PJL SET HOLD=ZUSERBOX\n";
                 int32_t box = integerReading(o.value(key::boxNumber));
                 if (!isSaturated(box)) pjl += "@PJL SET ZUSERBOXID=\"" + fourDigits(box) + "\"\n";
-                pjl += "@PJL SET ZUSERBOXPASSWORD=\"" +
-                       pjlQuotedValue(unescapeOptionValue(o.value(key::boxPassword))) + "\"\n";
+                const std::string password = unescapeOptionValue(o.value(key::boxPassword));
+                if (password.size() > kBoxPasswordBytes)
+                    throw FilterError("the box password is longer than " +
+                                      std::to_string(kBoxPasswordBytes) + " bytes");
+                pjl += "@PJL SET ZUSERBOXPASSWORD=\"" + pjlQuotedValue(password) + "\"\n";
             }
             pjl += "@PJL ENTER LANGUAGE=POSTSCRIPT\n";
             queueToWriteString(pjl);
             queueToWriteData(*line);
         } else if (!sawTitle && hasPrefix(*line, "%%Title: ")) {
             sawTitle = true;
-            queueToWriteString("%%Title: " + dscCommentValue(jobInfo.jobName) + "\n");
+            queueToWriteString("%%Title: " + dscCommentValue(jobName) + "\n");
         } else if (!sawFor && hasPrefix(*line, "%%For: ")) {
             sawFor = true;
-            queueToWriteString("%%For: " + dscCommentValue(jobInfo.userName) + "\n");
+            queueToWriteString("%%For: " + dscCommentValue(userName) + "\n");
         } else {
             queueToWriteData(*line);
             if (hasPrefix(*line, "%%EndComments")) {

@@ -1,3 +1,4 @@
+#include "CoverMode.hpp"
 #include "JobSetupPass.hpp"
 #include "WatermarkProcedures.hpp"
 
@@ -25,7 +26,7 @@ void JobSetupPass::run() {
     }
 
     cover::reduceForOnePage(c());
-    holdPending = c().jobInfo.accessCodeFound || c().jobInfo.jobSpooling == 7;
+    holdPending = c().jobInfo.accessCodeFound || c().jobInfo.jobSpooling == kCustomBoxSpooling;
     managementPending = c().jobInfo.managmentCodeFound;
     coverPending = c().covermodeCode != 0;
     interleafPending = c().transparencyinterleavingCode != 0;

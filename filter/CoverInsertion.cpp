@@ -1,3 +1,4 @@
+#include "CoverMode.hpp"
 #include "PrintableDataConverter.hpp"
 #include "PublishingEngine.hpp"
 
@@ -6,6 +7,8 @@
 // Cover sheets: the body media goes in front of the first body page, the back
 // cover's media in front of the first page printed on it, or in front of the
 // trailer for a blank back cover. The texts come from the setup pass.
+
+using namespace coverMode;
 
 namespace {
 
@@ -19,7 +22,7 @@ int bitCount(int32_t bits) {
 
 bool PublishingEngine::coverWorkPending() const {
     const int32_t cm = converter_.covermodeCode;
-    return (cm & 12) || blankBackPending_ || (frontPending_ && (cm & 3));
+    return (cm & backPrinted) || blankBackPending_ || (frontPending_ && (cm & frontPrinted));
 }
 
 // Fits the chosen cover sides to the page count (once, at the start).
@@ -34,66 +37,67 @@ void PublishingEngine::normaliseCovers() {
         frontDoneAt_ = kBefore;
         return;
     }
-    const int k = bitCount(cm & 15);
+    const int k = bitCount(cm & printedSides);
     bodyCount_ = (jobSideNup() ? ceilDiv(n, nup_) : n) - k;
 
     const int64_t d = k - n;
     if (d == 3) {
-        cm = 1;
+        cm = frontOutside;
     } else if (d == 2) {
-        cm = n == 1 ? 1 : 3;
+        cm = n == 1 ? frontOutside : frontPrinted;
     } else if (d == 1) {
         if (n == 1)
-            cm = 1;
+            cm = frontOutside;
         else if (n == 2)
-            cm &= ~12;
+            cm &= ~backPrinted;
         else
-            cm &= ~4;
+            cm &= ~backOutside;
     }
 
     if (n == 1) {
         cm = 0;
         frontPending_ = true;
     } else if (n == 2) {
-        if ((cm & 3) == 3) {
+        if ((cm & frontPrinted) == frontPrinted) {
             cm = 0;
             frontPending_ = true;
         } else {
-            frontPending_ = !(cm & 12);
+            frontPending_ = !(cm & backPrinted);
         }
     } else if (n == 3) {
-        if ((cm & 3) == 3)
-            frontPending_ = !(cm & 12);
-        else if (cm & 3)
-            frontPending_ = (cm & 12) != 12;
+        if ((cm & frontPrinted) == frontPrinted)
+            frontPending_ = !(cm & backPrinted);
+        else if (cm & frontPrinted)
+            frontPending_ = (cm & backPrinted) != backPrinted;
         else
             frontPending_ = true;
     } else {
         frontPending_ = true;
     }
 
-    if (cm & 16) {
-        cm &= ~16;
+    if (cm & blankFront) {
+        cm &= ~blankFront;
         blankBackPending_ = false;
-    } else if ((cm & 32) || (converter_.covermodeButtonState == 2 && !(cm & 12))) {
-        cm &= ~32;
+    } else if ((cm & blankFrontAndBack) ||
+               (converter_.covermodeButtonState == 2 && !(cm & backPrinted))) {
+        cm &= ~blankFrontAndBack;
         blankBackPending_ = true;
     } else {
         blankBackPending_ = false;
     }
-    backSides_ = bitCount(cm & 12);
+    backSides_ = bitCount(cm & backPrinted);
     if (converter_.backCoverWritten) {
         // The setup pass wrote it right after the blank front cover.
-        cm &= ~12;
+        cm &= ~backPrinted;
         blankBackPending_ = false;
     }
     converter_.covermodeCode = cm;
-    frontDoneAt_ = (frontPending_ && (cm & 3)) ? kNever : kBefore;
+    frontDoneAt_ = (frontPending_ && (cm & frontPrinted)) ? kNever : kBefore;
 }
 
 void PublishingEngine::coverSteps() {
     if (!frontCoverStep()) return;
-    if (converter_.covermodeCode & 12)
+    if (converter_.covermodeCode & backPrinted)
         backCoverStep();
     else
         blankBackStep();
@@ -102,8 +106,8 @@ void PublishingEngine::coverSteps() {
 // Returns whether the back-cover steps may run in this pass.
 bool PublishingEngine::frontCoverStep() {
     int32_t& cm = converter_.covermodeCode;
-    if (frontPending_ && (cm & 3)) {
-        const bool both = (cm & 3) == 3;
+    if (frontPending_ && (cm & frontPrinted)) {
+        const bool both = (cm & frontPrinted) == frontPrinted;
         const MarkerTarget target{
             both ? thirdPageMarker_.text : secondPageMarker_.text,
             both ? 2 * pageStep() + 1 : pageStep() + 1,
@@ -113,23 +117,23 @@ bool PublishingEngine::frontCoverStep() {
         if (!p) return false;
         std::string& cvmedia = converter_.cvmediaStr;
         cvmedia = wrapText("\nsetpagedevice\n%@\n", cvmedia);
-        if (converter_.duplexFlag && (cm & 1) && !(cm & 2)) {
+        if (converter_.duplexFlag && (cm & frontOutside) && !(cm & frontInside)) {
             // The extra page end leaves the front cover's inside blank.
             cvmedia = wrapText(jobSideNup() ? "\nshowpage\n%@" : pageEnd() + "%@", cvmedia);
         }
         insert(*p, cvmedia);
-        if (cm & 2) {
-            cm &= ~2;
+        if (cm & frontInside) {
+            cm &= ~frontInside;
             frontPagesUsed_ += pageStep();
         }
-        if (cm & 1) {
-            cm &= ~1;
+        if (cm & frontOutside) {
+            cm &= ~frontOutside;
             frontPagesUsed_ += pageStep();
         }
         frontDoneAt_ = streamPosition(*p);
     }
     frontPending_ = false;
-    return (cm & 12) || blankBackPending_;
+    return (cm & backPrinted) || blankBackPending_;
 }
 
 void PublishingEngine::backCoverStep() {
@@ -138,7 +142,7 @@ void PublishingEngine::backCoverStep() {
     // Under job-side N-up N counts pages; otherwise the markers and N count sheets.
     const int64_t sheets = jobSideNup() ? ceilDiv(n, nup_) : n;
     MarkerTarget target;
-    if (sheets > 1 && (cm & 12) == 12)
+    if (sheets > 1 && (cm & backPrinted) == backPrinted)
         target = {secondLastPageMarker_.text, jobSideNup() ? (sheets - 2) * nup_ + 1 : sheets - 1};
     else
         target = {lastPageMarker_.text, jobSideNup() ? (sheets - 1) * nup_ + 1 : sheets};
@@ -154,7 +158,7 @@ void PublishingEngine::backCoverStep() {
     }
     insert(*p, back, Insertion::BackCover);
     backPlacedAt_ = streamPosition(*p);
-    cm &= ~12;
+    cm &= ~backPrinted;
 }
 
 void PublishingEngine::blankBackStep() {

@@ -1,11 +1,10 @@
+#include "CoverMode.hpp"
 #include "JobSetupPass.hpp"
 #include "PageDevice.hpp"
 
 namespace {
 
-// Cover bits of covermodeCode.
-constexpr int32_t kFrontOutside = 1, kFrontInside = 2, kBackOutside = 4, kBackInside = 8,
-                  kBlankFront = 16, kBlankFrontAndBack = 32;
+using namespace coverMode;
 
 // Which family of page ends the generated texts use.
 enum class PageEnds { JobSideNup, PlainNup, Single };
@@ -52,13 +51,12 @@ namespace cover {
 void reduceForOnePage(PrintableDataConverter& c) {
     if (c.jobInfo.originalPageCount != 1) return;
     int32_t& code = c.covermodeCode;
-    if (has(code, kFrontOutside | kFrontInside)) {
-        bool backPrinted = has(code, kBackOutside | kBackInside);
-        code &= ~(kBackOutside | kBackInside);
-        if (!backPrinted && has(code, kFrontOutside) && has(code, kFrontInside))
-            code &= ~kFrontInside;
-    } else if (has(code, kBackOutside) && has(code, kBackInside)) {
-        code &= ~kBackOutside;
+    if (has(code, frontOutside | frontInside)) {
+        bool backPrinted = has(code, backOutside | backInside);
+        code &= ~(backOutside | backInside);
+        if (!backPrinted && has(code, frontOutside) && has(code, frontInside)) code &= ~frontInside;
+    } else if (has(code, backOutside) && has(code, backInside)) {
+        code &= ~backOutside;
     }
 }
 
@@ -76,16 +74,16 @@ void addCapturePageEnds(PrintableDataConverter& c) {
         else
             back += pick(c, "", plain, single, singlePlain);
     };
-    if (has(code, kBackOutside) && !has(code, kBackInside))
+    if (has(code, backOutside) && !has(code, backInside))
         backEnds("%@\nshowpage\n", "ESPshowpage\n", "showpage\n", "showpage\n");
-    else if (has(code, kBlankFrontAndBack) && c.duplexFlag)
+    else if (has(code, blankFrontAndBack) && c.duplexFlag)
         backEnds("%@\nshowpage\nshowpage\n", "ESPshowpage\nESPshowpage\n",
                  "ESPshowpage\nESPshowpage\n", "showpage\nshowpage\n");
-    else if (has(code, kBlankFrontAndBack))
+    else if (has(code, blankFrontAndBack))
         backEnds("%@\nshowpage\n", "ESPshowpage\n", "ESPshowpage\n", "showpage\n");
 
-    if ((has(code, kFrontInside) && !has(code, kFrontOutside)) ||
-        has(code, kBlankFront | kBlankFrontAndBack))
+    if ((has(code, frontInside) && !has(code, frontOutside)) ||
+        has(code, blankFront | blankFrontAndBack))
         wrap(front, pick(c, "%@\nshowpage\n", "\n%@\nESPshowpage\n", "\n%@\nESPshowpage\n",
                          "\n%@\nshowpage\n"));
 
@@ -93,8 +91,7 @@ void addCapturePageEnds(PrintableDataConverter& c) {
     // does the page count count pages; otherwise it counts sheets.
     const int32_t perSheet = jobSide ? c.nup : 1;
     if (c.jobInfo.originalPageCount / static_cast<uint32_t>(perSheet) == 2 &&
-        has(code, kFrontOutside) && has(code, kFrontInside) &&
-        has(code, kBackOutside | kBackInside))
+        has(code, frontOutside) && has(code, frontInside) && has(code, backOutside | backInside))
         wrap(back, pick(c,
                         "\nsetpagedevice\n%@\nfinalpage\nshowpage\nuserdict/showpage/nupshowpage "
                         "load put\nstartnup\n",
@@ -107,13 +104,13 @@ void finishAtEndOfSetup(PrintableDataConverter& c) {
     if (code == 0) return;
     const bool jobSide = pageEnds(c) == PageEnds::JobSideNup;
     const uint32_t pages = c.jobInfo.originalPageCount;
-    const bool frontPrinted = has(code, kFrontOutside | kFrontInside);
-    const bool backPrinted = has(code, kBackOutside | kBackInside);
+    const bool frontPrinted = has(code, frontOutside | frontInside);
+    const bool backPrinted = has(code, backOutside | backInside);
     std::string& front = c.frontCoverStr;
     std::string& back = c.backCoverStr;
     std::string& media = c.cvmediaStr;
 
-    if (has(code, kBlankFront | kBlankFrontAndBack)) {
+    if (has(code, blankFront | blankFrontAndBack)) {
         if (c.duplexFlag)
             wrap(front, pick(c,
                              "\nfinalpage\n%@\nshowpage\nuserdict/showpage/nupshowpage load "
@@ -163,7 +160,7 @@ void finishAtEndOfSetup(PrintableDataConverter& c) {
         c.queueToWriteString(withSystemSetPageDevice(media));
         const bool twoSheets = pages == 2 || (jobSide && pages / static_cast<uint32_t>(c.nup) == 2);
         const bool oneSheet = pages == 1 || (jobSide && pages / static_cast<uint32_t>(c.nup) == 1);
-        if ((twoSheets && has(code, kBackOutside) && has(code, kBackInside)) ||
+        if ((twoSheets && has(code, backOutside) && has(code, backInside)) ||
             (oneSheet && backPrinted)) {
             c.queueToWriteString(withSystemSetPageDevice(back));
             c.backCoverWritten = true;

@@ -2,6 +2,7 @@
 
 #include "DecimalText.hpp"
 #include "FilterError.hpp"
+#include "FilterVersion.hpp"
 #include "GestaltWrapper.hpp"
 #include "PrintTicketParser.hpp"
 #include "PrintableDataConverter.hpp"
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -25,15 +27,42 @@ int32_t totalPageNum = 0;
 
 namespace {
 
-constexpr const char* kVersionLine = "Filter Version 2.1.1816\n";
 // Large blocks: the spool copy is all system calls otherwise. Block borders
 // do not show anywhere in the output.
 constexpr std::size_t kSpoolBlock = 64 * 1024;
+
+// Why the named job file could not be opened (0 when it was, or none was named).
+int jobFileOpenError = 0;
 
 // One line in the CUPS filter-log convention; the spooler shows it with the job.
 void reportError(const std::string& reason) {
     std::string line = "ERROR: " + reason + "\n";
     (void)!::write(STDERR_FILENO, line.data(), line.size());
+}
+
+// Opens /dev/null on each of descriptors 0 to 2 that is closed, so that no
+// file the filter opens later (the spool file) takes the place of one of them.
+// Returns whether standard output was closed.
+bool openStandardDescriptors() {
+    bool outputClosed = false;
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+        if (fd == STDOUT_FILENO) outputClosed = true;
+        // The lower descriptors are open by now, so this one is the lowest free.
+        int opened = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (opened >= 0 && opened != fd) ::close(opened);
+    }
+    return outputClosed;
+}
+
+// The job is empty because the named file could not be read: a fault to report,
+// not an empty job to print.
+void checkNamedFileGaveAJob(const char* path, const FileHandle& spool) {
+    if (!path || jobFileOpenError == 0) return;
+    struct stat info {};
+    if (::fstat(spool.fd(), &info) == 0 && info.st_size > 0) return;
+    throw FilterError(
+        describeErrno(std::string("cannot open the job file ") + path, jobFileOpenError));
 }
 
 int runJob(int argc, char** argv) {
@@ -56,8 +85,10 @@ int runJob(int argc, char** argv) {
         setJobAndUserNameIfNotSet(argv[3], argv[2]);
 
     try {
-        setPrintableData(argc >= 7 ? argv[6] : nullptr);
+        const char* jobFile = argc >= 7 ? argv[6] : nullptr;
+        setPrintableData(jobFile);
         dumpRawPrintableIntoTempFile(spool);
+        checkNamedFileGaveAJob(jobFile, *spool);
         glPrintableData = spool;
         setToPrinter(nullptr);
         if (glPrintableData && glToPrinter)
@@ -86,6 +117,7 @@ void setJobAndUserNameIfNotSet(const char* title, const char* user) {
 
 void setPrintableData(const char* path) {
     int fd = path ? ::open(path, O_RDONLY | O_CLOEXEC) : -1;
+    jobFileOpenError = path && fd < 0 ? errno : 0;
     glPrintableData =
         fd >= 0 ? std::make_shared<FileHandle>(fd, true, path) : FileHandle::standardInput();
 }
@@ -132,8 +164,14 @@ void dumpRawPrintableIntoTempFile(const std::shared_ptr<FileHandle>& spool) {
 }
 
 int orvfilterMain(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::fputs(kVersionLine, stdout);
+    const bool outputClosed = openStandardDescriptors();
+    const bool versionAsked = argc == 2 && std::strcmp(argv[1], "--version") == 0;
+    if (outputClosed && (versionAsked || argc >= 6)) {
+        reportError("standard output is closed; there is no way to the printer");
+        return 1;
+    }
+    if (versionAsked) {
+        std::puts(kFilterVersion);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
     if (argc < 6) return 255;

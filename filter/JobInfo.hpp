@@ -8,7 +8,7 @@
 struct JobInfo {
     bool accessCodeFound = false;
     std::string jobName;
-    int32_t jobSpooling = 0; // from "ZRCollate"; 7 is a custom box
+    int32_t jobSpooling = 0; // from "ZRCollate"; kCustomBoxSpooling for a box
     bool managmentCodeFound = false;
     uint32_t originalPageCount = 0;
     std::string userName;

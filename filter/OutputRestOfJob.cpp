@@ -1,3 +1,4 @@
+#include "CoverMode.hpp"
 #include "FilterError.hpp"
 #include "PageDevice.hpp"
 #include "PrintableDataConverter.hpp"
@@ -25,8 +26,8 @@ void PrintableDataConverter::outputRestOfJob() {
         block.substr(std::min<std::size_t>(printableData->bufferIndex(), block.size()));
 
     const int64_t pages = jobInfo.originalPageCount;
-    const bool frontPrinting = covermodeCode & 3;
-    const bool backPrinting = covermodeCode & 12;
+    const bool frontPrinting = covermodeCode & coverMode::frontPrinted;
+    const bool backPrinting = covermodeCode & coverMode::backPrinted;
     if (frontPrinting) queueToWriteString(withSystemSetPageDevice(frontCoverStr));
     if (pages == 1 && backPrinting) {
         // The setup pass has already written the back cover of a one-page job.
@@ -36,11 +37,11 @@ void PrintableDataConverter::outputRestOfJob() {
         const bool jobSideNup = pdfFlag && nup > 1;
         if (duplexFlag) {
             if (jobSideNup)
-                backCoverStr = wrapText(covermodeCode == 1
+                backCoverStr = wrapText(covermodeCode == coverMode::frontOutside
                                             ? std::string("\nfinalpage\nshowpage\n%@") + kRestartNup
                                             : std::string("\nfinalpage\n%@") + kRestartNup,
                                         backCoverStr);
-            else if (covermodeCode == 1)
+            else if (covermodeCode == coverMode::frontOutside)
                 backCoverStr =
                     wrapText(nup > 1 || borderFlag ? "\nESPshowpage\n%@\n" : "\nshowpage\n%@\n",
                              backCoverStr);

@@ -1,5 +1,6 @@
 #include "PublishingEngine.hpp"
 
+#include "CoverMode.hpp"
 #include "PageCopy.hpp"
 #include "PageDevice.hpp"
 #include "PrintableDataConverter.hpp"
@@ -153,7 +154,8 @@ void PublishingEngine::start() {
         secondPageMarker_ = {pageMarker(2), {}};
         thirdPageMarker_ = {pageMarker(3), {}};
     }
-    firstBodyPage_ = (converter_.covermodeCode & 3) == 3 ? 3 : 2;
+    firstBodyPage_ =
+        (converter_.covermodeCode & coverMode::frontPrinted) == coverMode::frontPrinted ? 3 : 2;
     parseInsertList();
     normaliseCovers();
     if (converter_.transparencyinterleavingCode == 0) interleafFinished_ = true;

@@ -1,3 +1,4 @@
+#include "CoverMode.hpp"
 #include "JobSetupPass.hpp"
 #include "PostScriptText.hpp"
 
@@ -173,7 +174,7 @@ bool JobSetupPass::coverRule() {
     coverPending = false;
     next(); // L1
     if (!line_) return true;
-    if ((c().covermodeCode & 63) == 0) {
+    if ((c().covermodeCode & coverMode::all) == 0) {
         next();
         return true;
     }

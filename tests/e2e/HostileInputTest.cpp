@@ -78,4 +78,72 @@ TEST_P(HostileInput, KeepsTheJobWellFormed) {
 INSTANTIATE_TEST_SUITE_P(ThroughCupsfilter, HostileInput, ::testing::ValuesIn(kHostile),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Names far longer than a job-language line may be: browsers make titles from
+// addresses. Each must print all pages with the names cut, not stop Ghostscript.
+struct LongName {
+    const char* name;
+    std::string title;
+    std::vector<std::string> options;
+};
+
+const LongName kLongNames[] = {
+    {"Title247Bytes", std::string(247, 't'), {}},
+    {"TitleFromAnAddress", "https://example.org/" + std::string(4000, 'p') + "?q=1", {}},
+    {"WideCharacterTitle",
+     [] {
+         std::string t;
+         for (int i = 0; i < 200; ++i)
+             t += "\xe6\x97\xa5"; // U+65E5, three bytes
+         return t;
+     }(),
+     {}},
+    {"JobName", "job", {"JobNameValue=" + std::string(300, 'j')}},
+    {"Owner", "job", {"com.apple.print.JobInfo.PMJobOwner=" + std::string(300, 'o')}},
+    {"BoxJobWithLongNames",
+     std::string(300, 't'),
+     {"ZRCollate=CustomBox", "BoxNumberValue=3", "BoxPasswordValue=secret77",
+      "JobNameValue=" + std::string(300, 'j')}},
+};
+
+void PrintTo(const LongName& n, std::ostream* os) {
+    *os << n.name;
+}
+
+class LongNames : public ::testing::TestWithParam<LongName> {};
+
+TEST_P(LongNames, AreCutAndThePrinterReadsTheJob) {
+    std::string why = chainUnavailableReason({"cupsfilter", "gs"});
+    if (!why.empty()) GTEST_SKIP() << why;
+    ScratchDirectory scratch;
+    ServerBin serverBin = makeServerBin(scratch.path());
+
+    CupsfilterRun run;
+    run.input = samplePostScript();
+    run.title = GetParam().title;
+    run.options = GetParam().options;
+    ProgramResult chain = runCupsfilter(serverBin, run);
+    ASSERT_EQ(chain.exitStatus, 0) << chain.err;
+
+    std::vector<std::string> header = jobLanguageLines(chain.out);
+    ASSERT_FALSE(header.empty());
+    for (const auto& line : header) {
+        EXPECT_LT(line.size(), 240u) << line;
+        EXPECT_TRUE(wellFormedJobLanguageLine(line)) << line;
+    }
+    std::size_t title = chain.out.find("\n%%Title: ");
+    ASSERT_NE(title, std::string::npos);
+    EXPECT_LT(chain.out.find('\n', title + 1) - title, 240u);
+
+    const std::string prn = scratch.file("job.prn");
+    writeFile(prn, chain.out);
+    GhostscriptReading gs = interpretWithGhostscript(prn);
+    EXPECT_EQ(gs.exitStatus, 0) << gs.messages;
+    EXPECT_EQ(gs.messages.find("rangecheck"), std::string::npos) << gs.messages;
+    EXPECT_EQ(gs.messages.find("%%[ Error"), std::string::npos) << gs.messages;
+    EXPECT_EQ(gs.pages.size(), 4u) << gs.messages;
+}
+
+INSTANTIATE_TEST_SUITE_P(ThroughCupsfilter, LongNames, ::testing::ValuesIn(kLongNames),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

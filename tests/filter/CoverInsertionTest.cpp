@@ -1,3 +1,4 @@
+#include "CoverMode.hpp"
 #include "EngineFixture.hpp"
 #include "PublishingEngine.hpp"
 
@@ -121,7 +122,7 @@ TEST(CoverInsertion, OnePageTwoSidedBackCoverGetsPageEnd) {
     ScratchDirectory tmp;
     TestJob job = TestJob::make(1);
     EngineSettings s;
-    s.covermodeCode = 1;
+    s.covermodeCode = coverMode::frontOutside;
     s.covermodeButtonState = 2;
     s.duplexFlag = true;
     s.pageCount = 1;
@@ -139,7 +140,7 @@ TEST(CoverInsertion, ShortPagesInFirstBlockWithInsertionsAndInterleaves) {
     ScratchDirectory tmp;
     TestJob job = TestJob::make(6, "1 1 moveto\n", true);
     EngineSettings s;
-    s.covermodeCode = 1;
+    s.covermodeCode = coverMode::frontOutside;
     s.pageCount = 6;
     s.frontCoverStr = kFront;
     s.cvmediaStr = kBodyMedia;
@@ -165,7 +166,7 @@ TEST(CoverInsertion, CoversThenCopyInterleavesRepeatTheirOwnPage) {
     TestJob job = TestJob::make(4);
     job.placeMarkerAt(3, 2 * 4096 + 10);
     EngineSettings s;
-    s.covermodeCode = 1;
+    s.covermodeCode = coverMode::frontOutside;
     s.pageCount = 4;
     s.frontCoverStr = kFront;
     s.cvmediaStr = kBodyMedia;
@@ -186,7 +187,7 @@ TEST(CoverInsertion, GeneratedWordsStaySeparate) {
     ScratchDirectory tmp;
     TestJob job = TestJob::make(3);
     EngineSettings s;
-    s.covermodeCode = 32;
+    s.covermodeCode = coverMode::blankFrontAndBack;
     s.duplexFlag = true;
     s.pageCount = 3;
     s.backCoverStr = "showpage";

@@ -1,3 +1,4 @@
+#include "CoverMode.hpp"
 #include "JobSetupPass.hpp"
 #include "PageDevice.hpp"
 #include "SectionRun.hpp"
@@ -141,8 +142,17 @@ TEST(CoverText, OnePageReductionTable) {
     struct Reduction {
         int32_t before, after;
     };
-    const Reduction cases[] = {{1 + 2 + 4, 1 + 2}, {1 + 2, 1}, {4 + 8, 8}, {2 + 8, 2},
-                               {16, 16},           {32, 32},   {4, 4},     {1 + 16 + 4, 1 + 16}};
+    using namespace coverMode;
+    const Reduction cases[] = {
+        {frontPrinted | backOutside, frontPrinted},
+        {frontPrinted, frontOutside},
+        {backPrinted, backInside},
+        {frontInside | backInside, frontInside},
+        {blankFront, blankFront},
+        {blankFrontAndBack, blankFrontAndBack},
+        {backOutside, backOutside},
+        {frontOutside | blankFront | backOutside, frontOutside | blankFront},
+    };
     for (const auto& c : cases) {
         PrintableDataConverter converter;
         converter.jobInfo.originalPageCount = 1;

@@ -1,5 +1,6 @@
 #include "FilterEntry.hpp"
 #include "FilterRun.hpp"
+#include "FilterVersion.hpp"
 
 #include <csignal>
 #include <fcntl.h>
@@ -19,7 +20,7 @@ struct DispatchCase {
 
 TEST(FilterEntry, ArgumentDispatch) {
     const DispatchCase cases[] = {
-        {{"--version"}, 0, "Filter Version 2.1.1816\n"},
+        {{"--version"}, 0, std::string(kFilterVersion) + "\n"},
         {{"--help"}, 255, ""},
         {{}, 255, ""},
         {{"1", "u"}, 255, ""},
@@ -48,6 +49,19 @@ TEST(FilterEntry, UnreadableFileArgumentReadsStandardInput) {
     EXPECT_EQ(r.exitStatus, 0);
     EXPECT_NE(r.out.find("some job\n"), std::string::npos);
     EXPECT_EQ(r.err, "");
+}
+
+TEST(FilterEntry, UnreadableFileArgumentWithoutInputFailsTheJob) {
+    ScratchDirectory tmp;
+    ProgramRun run;
+    run.arguments = {ORVFILTER_PATH, "1", "u", "t", "1", "", tmp.file("missing.ps")};
+    run.environment["TMPDIR"] = tmp.path();
+    ProgramResult r = runProgram(run);
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_EQ(r.err.rfind("ERROR: cannot open the job file " + tmp.file("missing.ps"), 0), 0u)
+        << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(tmp.entries().empty());
 }
 
 TEST(FilterEntry, FileArgumentIsRead) {
@@ -132,6 +146,67 @@ TEST(FilterEntry, ClosedBackEndFailsTheJob) {
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_EQ(err.rfind("ERROR: ", 0), 0u) << err;
     EXPECT_TRUE(tmp.entries().empty());
+}
+
+struct ClosedDescriptorCase {
+    const char* name;
+    std::vector<int> closed; // standard descriptors closed before the filter starts
+    std::vector<std::string> arguments;
+    int status;
+    std::string errorStart;
+};
+
+// Starts the built filter with some standard descriptors closed, the others on
+// /dev/null except standard error, which is read.
+ProgramResult runWithClosedDescriptors(const ClosedDescriptorCase& c, const std::string& tmpdir) {
+    int errPipe[2];
+    if (pipe(errPipe) != 0) return {};
+    pid_t pid = fork();
+    if (pid == 0) {
+        int devnull = open("/dev/null", O_RDWR);
+        dup2(devnull, 0);
+        dup2(devnull, 1);
+        dup2(errPipe[1], 2);
+        close(devnull);
+        close(errPipe[0]);
+        close(errPipe[1]);
+        for (int fd : c.closed)
+            close(fd);
+        setenv("TMPDIR", tmpdir.c_str(), 1);
+        std::vector<char*> argv{const_cast<char*>(ORVFILTER_PATH)};
+        for (const auto& a : c.arguments)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(ORVFILTER_PATH, argv.data());
+        _exit(127);
+    }
+    close(errPipe[1]);
+    ProgramResult r;
+    char buf[512];
+    for (ssize_t n; (n = read(errPipe[0], buf, sizeof buf)) > 0;)
+        r.err.append(buf, n);
+    close(errPipe[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+TEST(FilterEntry, ClosedStandardDescriptors) {
+    const std::vector<std::string> jobArgs = {"1", "u", "t", "1", ""};
+    const ClosedDescriptorCase cases[] = {
+        {"OutputAndInputClosed", {0, 1}, jobArgs, 1, "ERROR: standard output is closed"},
+        {"OutputClosed", {1}, jobArgs, 1, "ERROR: standard output is closed"},
+        {"OutputClosedAskingTheVersion", {1}, {"--version"}, 1, "ERROR: standard output is closed"},
+        {"InputClosedIsAnEmptyJob", {0}, jobArgs, 0, ""},
+    };
+    for (const auto& c : cases) {
+        ScratchDirectory tmp;
+        ProgramResult r = runWithClosedDescriptors(c, tmp.path());
+        EXPECT_EQ(r.exitStatus, c.status) << c.name << ": " << r.err;
+        EXPECT_EQ(r.err.substr(0, std::string(c.errorStart).size()), c.errorStart) << c.name;
+        EXPECT_TRUE(tmp.entries().empty()) << c.name;
+    }
 }
 
 TEST(FilterEntry, TerminatedJobLeavesNoSpoolFile) {

@@ -65,6 +65,63 @@ TEST(Header, JobLanguageAndCommentsTable) {
     }
 }
 
+std::string repeated(const std::string& piece, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+// Names go into job-language lines and DSC comments cut to 80 characters and
+// 200 bytes, never inside a UTF-8 sequence; the /Title default keeps the whole name.
+TEST(Header, LongNamesCutAtCharacterBoundaries) {
+    const std::string e = "\xc3\xa9";            // U+00E9, two bytes
+    const std::string sun = "\xe6\x97\xa5";      // U+65E5, three bytes
+    const std::string face = "\xf0\x9f\x98\x80"; // U+1F600, four bytes
+    struct CutCase {
+        const char* name;
+        std::string jobName;
+        std::string written;
+    } cases[] = {
+        {"EightyCharactersStay", std::string(80, 'a'), std::string(80, 'a')},
+        {"EightyOneCut", std::string(81, 'a'), std::string(80, 'a')},
+        {"TwoByteCharacters", repeated(e, 100), repeated(e, 80)},
+        {"ThreeByteCharactersByBytes", repeated(sun, 100), repeated(sun, 66)},
+        {"FourByteCharactersByBytes", repeated(face, 60), repeated(face, 50)},
+        {"MixedNotSplit", std::string(199, 'a') + sun, std::string(80, 'a')},
+        {"ByteLimitInsideASequence", "x" + repeated(sun, 70), "x" + repeated(sun, 66)},
+    };
+    const std::string input = "%!PS-Adobe-3.0\n%%Title: t\n%%For: f\n%%EndComments\n"
+                              "/Title (t) def\n%%BeginProlog\n%%EndProlog\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string user = repeated("u", 300);
+        EXPECT_EQ(runJob(input, "JobNameValue=" + c.jobName +
+                                    " com.apple.print.JobInfo.PMJobOwner=" + user),
+                  jobStart(c.written) + languageLines(c.written, std::string(80, 'u')) +
+                      "%!PS-Adobe-3.0\n%%Title: " + c.written + "\n%%For: " + std::string(80, 'u') +
+                      "\n%%EndComments\n/Title(" + c.jobName +
+                      ")def\n%%BeginProlog\n%%EndProlog\n");
+    }
+}
+
+// A box password cannot be cut (the job would be locked in its box), and a
+// longer one than the job-language line holds fails the job.
+TEST(Header, BoxPasswordTooLongFailsTheJob) {
+    ScratchDirectory tmp;
+    const std::string input = "%!PS-Adobe-3.0\n" + kRest;
+    ProgramResult fits = runFilter(
+        job(input, "ZRCollate=CustomBox BoxPasswordValue=" + std::string(200, 'p')), tmp.path());
+    EXPECT_EQ(fits.exitStatus, 0);
+    EXPECT_NE(fits.out.find("ZUSERBOXPASSWORD=\"" + std::string(200, 'p') + "\"\n"),
+              std::string::npos);
+    ProgramResult tooLong = runFilter(
+        job(input, "ZRCollate=CustomBox BoxPasswordValue=" + std::string(201, 'p')), tmp.path());
+    EXPECT_EQ(tooLong.exitStatus, 1);
+    EXPECT_EQ(tooLong.err, "ERROR: the box password is longer than 200 bytes\n");
+    EXPECT_EQ(tooLong.out.find(std::string(201, 'p')), std::string::npos);
+}
+
 // On hosts up to minor version 4 decomposed kana are composed in the names.
 TEST(Header, KanaComposedOnOlderHosts) {
     const std::string decomposed = "\xe3\x81\x8b\xe3\x82\x99"; // U+304B U+3099

@@ -1,3 +1,4 @@
+#include "CoverMode.hpp"
 #include "EngineFixture.hpp"
 
 #include <functional>
@@ -158,7 +159,7 @@ TEST(PageInsertion, ClosingBeforeBackCoverInOneChunk) {
     ScratchDirectory tmp;
     TestJob job = TestJob::make(5);
     EngineSettings s;
-    s.covermodeCode = 4;
+    s.covermodeCode = coverMode::backOutside;
     s.covermodeButtonState = 2;
     s.backCoverStr = "\nBACK\n";
     s.pageinsertCode = 1;

@@ -1,11 +1,12 @@
 #include "FilterRun.hpp"
+#include "FilterVersion.hpp"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 const std::string kHeader =
-    "\033%-12345X@PJL JOB NAME=\"job\"\n@PJL COMMENT Filter Version 2.1.1816\n";
+    std::string("\033%-12345X@PJL JOB NAME=\"job\"\n@PJL COMMENT ") + kFilterVersion + "\n";
 
 std::string afterEndSetup(const std::string& job) {
     std::size_t at = job.find("%%EndSetup");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FilterRun.hpp"
+#include "FilterVersion.hpp"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -10,7 +11,7 @@
 
 // The two lines the filter always opens a job with.
 inline std::string jobStart(const std::string& name = "job") {
-    return "\033%-12345X@PJL JOB NAME=\"" + name + "\"\n@PJL COMMENT Filter Version 2.1.1816\n";
+    return "\033%-12345X@PJL JOB NAME=\"" + name + "\"\n@PJL COMMENT " + kFilterVersion + "\n";
 }
 
 // The job-language lines written in front of "%!PS-Adobe" for a plain job.

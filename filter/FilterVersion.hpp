@@ -1,0 +1,4 @@
+#pragma once
+
+// The filter's version, from the project version in the build.
+inline constexpr const char* kFilterVersion = "Filter Version " ORVFILTER_VERSION;
