@@ -1,0 +1,144 @@
+// Drives one scenario of the print dialog in Debian's Chromium.
+//
+//   node dialog.mjs SCENARIO ADDRESS [SCREENSHOT]
+//
+// ADDRESS is what orvanta-print printed. Exits 0 when the scenario passed,
+// 1 with the reason on stderr when it failed, and 77 when no browser could
+// be started here (the test harness skips then).
+import { chromium } from 'playwright-core';
+import { existsSync } from 'node:fs';
+
+const [scenarioName, address, screenshot] = process.argv.slice(2);
+const CHROMIUM = '/usr/bin/chromium';
+// Generous: the machine may be shared by many builds.
+const TIMEOUT = 30000;
+
+class Failure extends Error {}
+function expect(condition, message) {
+  if (!condition) throw new Failure(message);
+}
+
+async function ready(page) {
+  await page.goto(address);
+  await page.waitForSelector('html[data-ready="1"]', { timeout: TIMEOUT });
+}
+
+async function panelTab(page, name) {
+  await page.getByRole('tab', { name, exact: true }).click();
+  await page.waitForSelector('#tab-panel .ctl', { timeout: TIMEOUT });
+}
+
+async function waitForJob(page, state) {
+  await page.waitForFunction(
+    (s) => document.querySelector('#job')?.dataset.state === s,
+    state, { timeout: 60000 });
+}
+
+// Ends with the job's final state on the page and on stdout.
+async function printAndFollow(page) {
+  await page.getByRole('button', { name: 'Print', exact: true }).click();
+  await waitForJob(page, 'completed');
+  console.log(await page.locator('#job').textContent());
+}
+
+async function expectAlert(page, title) {
+  const alert = page.locator('#alert');
+  await alert.waitFor({ state: 'visible', timeout: TIMEOUT });
+  const shown = await page.locator('#alert-title').textContent();
+  expect(shown === title, `alert "${shown}", expected "${title}"`);
+  console.log(`alert: ${shown}: ${await page.locator('#alert-message').textContent()}`);
+  await page.keyboard.press('Enter'); // the alert's button has the focus
+  await alert.waitFor({ state: 'hidden', timeout: TIMEOUT });
+}
+
+const scenarios = {
+  // The dialog machinery on the host's test panel: generic rendering, the
+  // formatter acting as the user types, a modal window, a print.
+  async testPanel(page) {
+    await ready(page);
+    expect(await page.locator('#printer').inputValue() === 'pell', 'the queue is not chosen');
+    await panelTab(page, 'Test Panel');
+    await page.getByLabel('Use test settings').check();
+    await page.getByRole('tab', { name: 'Code' }).click();
+    const code = page.getByLabel('codeField');
+    await code.pressSequentially('12a345', { delay: 20 });
+    await page.waitForFunction(() => !document.querySelector('[aria-busy=true]'));
+    await expectValue(code, '1234');
+    await code.press('Enter');
+    await page.getByRole('button', { name: 'Note...' }).click();
+    const modal = page.locator('#modal');
+    await modal.waitFor({ state: 'visible', timeout: TIMEOUT });
+    expect(await page.locator('#modal-title').textContent() === 'Note', 'the modal window has no title');
+    await page.getByLabel('noteField').fill('seen');
+    await page.getByRole('button', { name: 'OK', exact: true }).click();
+    await modal.waitFor({ state: 'hidden', timeout: TIMEOUT });
+    await page.getByRole('tab', { name: 'Summary' }).click();
+    const summary = await page.locator('#summary').textContent();
+    expect(summary.includes('Test Panel') && summary.includes('On'), `summary: ${summary}`);
+    await printAndFollow(page);
+  },
+
+  // A refused save: the alert shows, nothing is printed, the dialog stays open.
+  async testPanelRefused(page) {
+    await ready(page);
+    await panelTab(page, 'Test Panel');
+    await page.getByLabel('Use test settings').check();
+    await page.getByRole('button', { name: 'Print', exact: true }).click();
+    await expectAlert(page, 'Code Error');
+    expect(await page.locator('#job').isHidden(), 'a job was shown');
+    expect(await page.getByRole('button', { name: 'Print', exact: true }).isEnabled(), 'the dialog closed');
+    await page.getByRole('button', { name: 'Cancel', exact: true }).click();
+    await page.locator('#job').waitFor({ state: 'visible', timeout: TIMEOUT });
+  },
+};
+
+async function expectValue(locator, wanted) {
+  for (let i = 0; i < 100; ++i) {
+    if (await locator.inputValue() === wanted) return;
+    await new Promise((r) => setTimeout(r, 50));
+  }
+  throw new Failure(`the field shows "${await locator.inputValue()}", expected "${wanted}"`);
+}
+
+async function main() {
+  const scenario = scenarios[scenarioName];
+  if (!scenario) {
+    console.error(`no scenario "${scenarioName}"; known: ${Object.keys(scenarios).join(', ')}`);
+    return 1;
+  }
+  if (!existsSync(CHROMIUM)) {
+    console.error(`SKIP: no browser at ${CHROMIUM}`);
+    return 77;
+  }
+  let browser;
+  try {
+    browser = await chromium.launch({
+      executablePath: CHROMIUM,
+      args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+        '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+      timeout: 60000,
+    });
+  } catch (e) {
+    console.error(`SKIP: Chromium could not start: ${e.message.split('\n')[0]}`);
+    return 77;
+  }
+  try {
+    const page = await browser.newPage({ viewport: { width: 900, height: 720 } });
+    page.setDefaultTimeout(TIMEOUT);
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+    await scenario(page);
+    if (screenshot) await page.screenshot({ path: screenshot });
+    // A Content-Security-Policy violation or a script error fails the scenario.
+    expect(errors.length === 0, `the page reported: ${errors.join(' | ')}`);
+    return 0;
+  } catch (e) {
+    console.error(`FAILED: ${e instanceof Failure ? e.message : e.stack}`);
+    return 1;
+  } finally {
+    await browser.close();
+  }
+}
+
+process.exitCode = await main();
