@@ -28,6 +28,12 @@ bool PDEPanel::shouldShowHelp() {
     return AHGotoPage(frame_.helpBook) != kHelpNoError;
 }
 
+void PDEPanel::resizeMainPanelToView(const View& view) {
+    if (!initialized || !pdeView) return;
+    pdeView->setFrameSize(view.frameSize());
+    pdePluginCallbackObject.panelViewDidResize();
+}
+
 std::optional<std::string> PDEPanel::printSettingValue(std::string_view key) {
     std::string value;
     if (PMPrintSettingsGetValue(printSettings(), key, &value) != kPrintSettingsNoError)

@@ -66,6 +66,10 @@ class PDEPanel : public LayoutOwner {
     // No value clears the key.
     void setPrintSettingValue(std::string_view key, std::optional<std::string_view> value);
     ppd_file_t* hostPPD() { return pdePluginCallbackObject.ppdFile(); }
+    // Once `initialized` is set: the panel view takes the size of `view` (one
+    // of the panel's alternative layouts) and the host is told
+    // (panelViewDidResize). Before that, and without a panel view, nothing.
+    void resizeMainPanelToView(const View& view);
     std::string localizedString(std::string_view key) const {
         return pluginBundle.localizedString(key);
     }

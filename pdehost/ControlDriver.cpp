@@ -122,7 +122,7 @@ Error select(View& view, std::string_view item) {
     return wrongKind(view, "a menu, radio matrix, tab view or table");
 }
 
-Error type(View& view, std::string_view text) {
+Error edit(View& view, std::string_view text) {
     auto* field = dynamic_cast<TextField*>(&view);
     if (!field) return wrongKind(view, "a text field");
     if (!field->typeReplacingText(text)) {
@@ -130,7 +130,12 @@ Error type(View& view, std::string_view text) {
             return nameOf(view) + " is not editable";
         return unreachable(view);
     }
-    field->endEditing();
+    return std::nullopt;
+}
+
+Error type(View& view, std::string_view text) {
+    if (Error error = edit(view, text)) return error;
+    static_cast<TextField&>(view).endEditing();
     return std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ErrorText.hpp"
 #include "View.hpp"
 
 #include <optional>
@@ -13,7 +14,7 @@ namespace orv {
 // reached (disabled or hidden) or lacks the item.
 namespace drive {
 
-using Error = std::optional<std::string>;
+using Error = ErrorText;
 
 Error click(View& view);
 Error press(View& view); // a button only
@@ -21,7 +22,10 @@ Error tick(View& view, bool on);
 // Pop-up: item title or #index. Radio matrix: cell title or #row,column.
 // Tab view: tab label or #index. Table: #row.
 Error select(View& view, std::string_view item);
+// Types the text and presses Return: the edit ends and the field's action goes out.
 Error type(View& view, std::string_view text);
+// Types the text and leaves the field editing (an edit in progress).
+Error edit(View& view, std::string_view text);
 Error step(View& view, std::string_view direction); // up or down
 Error clickHeader(View& view, std::string_view column);
 Error doubleClick(View& view, std::string_view row);

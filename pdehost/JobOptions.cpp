@@ -2,28 +2,62 @@
 
 namespace orv {
 
+namespace {
+
+// The white space of CUPS's option parser (the C locale's isspace).
+bool isOptionSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+} // namespace
+
 std::string escapeOptionWord(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (char c : text) {
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\\' || c == '"' || c == '\'')
+        if (isOptionSpace(c) || c == '\\' || c == '"' || c == '\'') out.push_back('\\');
+        out.push_back(c);
+    }
+    return out;
+}
+
+std::string escapeOptionValue(std::string_view value) {
+    std::string out;
+    out.reserve(value.size());
+    for (char c : value) {
+        if (isOptionSpace(c) || c == '\\' || c == '"' || c == '\'' || c == '{' || c == '}')
             out.push_back('\\');
         out.push_back(c);
     }
     return out;
 }
 
-std::string flattenJobOptions(const PrintSettings& settings, ppd_file_t* ppd) {
-    std::string out;
-    auto add = [&](std::string_view name, std::string_view value) {
-        if (!out.empty()) out.push_back(' ');
-        out += escapeOptionWord(name);
-        out.push_back('=');
-        out += escapeOptionWord(value);
-    };
+ErrorText unwritableOptionName(std::string_view name) {
+    if (name.empty()) return "a setting without a name cannot be passed to CUPS";
+    for (char c : name)
+        if (isOptionSpace(c) || c == '=' || c == '\\' || c == '"' || c == '\'' || c == '{' ||
+            c == '}' || c == '\0')
+            return "the setting name \"" + std::string(name) +
+                   "\" cannot be passed to CUPS: it holds white space, '=', a backslash, a "
+                   "quote, a brace or a zero byte";
+    return std::nullopt;
+}
+
+ErrorText checkJobOptions(const PrintSettings& settings) {
+    for (const auto& [name, value] : settings.dictionary()) {
+        if (auto error = unwritableOptionName(name)) return error;
+        if (value.find('\0') != std::string::npos)
+            return "the value of \"" + name + "\" cannot be passed to CUPS: it holds a zero byte";
+    }
+    return std::nullopt;
+}
+
+std::vector<JobOption> collectJobOptions(const PrintSettings& settings, ppd_file_t* ppd) {
+    std::vector<JobOption> options;
     for (const auto& [name, value] : settings.dictionary())
-        add(name, value);
-    if (!ppd) return out;
+        if (!unwritableOptionName(name) && value.find('\0') == std::string::npos)
+            options.emplace_back(name, value);
+    if (!ppd) return options;
     // Choices the host marked beyond the settings (marking PageSize also
     // marks PageRegion, for instance) still belong to the job.
     for (int g = 0; g < ppd->num_groups; ++g) {
@@ -33,9 +67,20 @@ std::string flattenJobOptions(const PrintSettings& settings, ppd_file_t* ppd) {
             for (int c = 0; c < option.num_choices; ++c) {
                 const ppd_choice_t& choice = option.choices[c];
                 if (choice.marked && std::string_view(choice.choice) != option.defchoice)
-                    add(option.keyword, choice.choice);
+                    options.emplace_back(option.keyword, choice.choice);
             }
         }
+    }
+    return options;
+}
+
+std::string flattenJobOptions(const PrintSettings& settings, ppd_file_t* ppd) {
+    std::string out;
+    for (const auto& [name, value] : collectJobOptions(settings, ppd)) {
+        if (!out.empty()) out.push_back(' ');
+        out += name;
+        out.push_back('=');
+        out += escapeOptionValue(value);
     }
     return out;
 }

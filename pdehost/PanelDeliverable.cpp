@@ -27,7 +27,8 @@ std::unique_ptr<PanelDeliverable> PanelDeliverable::load(std::string_view nameOr
             }
         }
         if (library.empty()) {
-            error = "no deliverable \"" + std::string(nameOrPath) + "\" in the plug-in folders";
+            error = "no deliverable \"" + std::string(nameOrPath) + "\" (" +
+                    std::string(nameOrPath) + ".so) in " + listOfFolders(searchDirs);
             return nullptr;
         }
     }
@@ -66,6 +67,14 @@ PanelDeliverable::~PanelDeliverable() {
     plugin_.reset(); // its panels first, while the bundle they borrow is still here
     bundle_.reset();
     if (handle_) dlclose(handle_);
+}
+
+std::string listOfFolders(const std::vector<fs::path>& dirs) {
+    if (dirs.empty()) return "no folder";
+    std::string list;
+    for (const auto& dir : dirs)
+        list += (list.empty() ? "" : ", ") + dir.string();
+    return list;
 }
 
 std::vector<fs::path> defaultDeliverableDirs(const fs::path& executable) {

@@ -34,6 +34,13 @@ class PanelDeliverable {
     std::unique_ptr<PDEPlugin> plugin_;
 };
 
+// The panels of the print dialog, loaded when none is named.
+inline constexpr std::string_view kDefaultDeliverables[] = {"OXPublishing", "OXWatermark",
+                                                            "OrvantaJobSettings", "OXAccountID"};
+
+// "a, b, c" for an error message.
+std::string listOfFolders(const std::vector<std::filesystem::path>& dirs);
+
 // Where pdehost looks for deliverables: the build tree's lib folder beside its
 // own bin folder, then the installed folder.
 std::vector<std::filesystem::path> defaultDeliverableDirs(const std::filesystem::path& executable);

@@ -3,6 +3,8 @@
 namespace orv {
 
 PrintDialog::~PrintDialog() {
+    // The window must not keep a field of a panel that goes as its first responder.
+    host_.dialogWindow().endEditingFor();
     if (shown_ && shown_->panelView()) shown_->panelView()->setHostWindow(nullptr);
     entries_.clear();
 }
@@ -13,6 +15,9 @@ PrintDialog::addDeliverable(std::string_view nameOrPath,
     std::string error;
     auto deliverable = PanelDeliverable::load(nameOrPath, dirs, error);
     if (!deliverable) return error;
+    for (const auto& entry : entries_)
+        if (entry.deliverable->name() == deliverable->name())
+            return deliverable->name() + " is loaded already: a deliverable is loaded once";
     const PDEPanelList* panels =
         deliverable->plugin().PDEPanelsForTypeWithHostInfo(kPrintDialogPDEType, host_);
     if (!panels || panels->empty()) return deliverable->name() + ": offers no panel";

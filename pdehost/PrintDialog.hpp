@@ -20,7 +20,7 @@ class PrintDialog {
 
     DialogHost& host() { return host_; }
     // Loads a deliverable and asks its plug-in for panels; an error text when
-    // it cannot be loaded or offers no panel.
+    // it cannot be loaded, offers no panel or has the name of one loaded before.
     std::optional<std::string> addDeliverable(std::string_view nameOrPath,
                                               const std::vector<std::filesystem::path>& dirs);
     const std::vector<Entry>& entries() const { return entries_; }

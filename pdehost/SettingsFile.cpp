@@ -10,7 +10,7 @@
 
 namespace orv {
 
-std::optional<std::string> readSettingsFile(const std::string& path, PrintSettings& settings) {
+ErrorText readSettingsFile(const std::string& path, PrintSettings& settings) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         if (!std::filesystem::exists(path)) return std::nullopt;
@@ -29,8 +29,7 @@ std::optional<std::string> readSettingsFile(const std::string& path, PrintSettin
     return std::nullopt;
 }
 
-std::optional<std::string> writeSettingsFile(const std::string& path,
-                                             const PrintSettings& settings) {
+ErrorText writeSettingsFile(const std::string& path, const PrintSettings& settings) {
     // Written beside the old file and renamed over it, so a failed write never
     // leaves half a settings file.
     std::string temporary = path + ".new";

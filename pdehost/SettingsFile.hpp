@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ErrorText.hpp"
 #include "PrintSettings.hpp"
 
 #include <optional>
@@ -10,8 +11,7 @@ namespace orv {
 // The print settings as a file: one name=value word per line, escaped as in
 // an option list (so `name=two\ words`); lines starting with '#' are comments.
 // A missing file reads as no settings. Answers an error text with the line.
-std::optional<std::string> readSettingsFile(const std::string& path, PrintSettings& settings);
-std::optional<std::string> writeSettingsFile(const std::string& path,
-                                             const PrintSettings& settings);
+ErrorText readSettingsFile(const std::string& path, PrintSettings& settings);
+ErrorText writeSettingsFile(const std::string& path, const PrintSettings& settings);
 
 } // namespace orv

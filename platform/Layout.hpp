@@ -1,11 +1,13 @@
 #pragma once
 
 #include "Geometry.hpp"
+#include "Stepper.hpp"
 #include "TableView.hpp"
 #include "View.hpp"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -59,6 +61,10 @@ struct LayoutNode {
     // class (it must derive from it).
     std::function<std::unique_ptr<View>()> make;
     std::vector<LayoutNode> children;
+    // A stepper's range and step; none keeps the stepper's default (0 to 59 by 1).
+    std::optional<StepperRange> range;
+    // A text field that follows a stepper: the stepper's outlet in the same layout.
+    std::string follows;
 };
 
 // A fault in a layout or its owner (an outlet or action the owner lacks, a

@@ -95,7 +95,10 @@ void applyNodeState(View& view, const LayoutNode& node) {
         control->setTag(node.tag);
     }
     if (auto* box = dynamic_cast<CheckBox*>(&view)) box->setState(node.state);
-    if (auto* stepper = dynamic_cast<Stepper*>(&view)) stepper->setIntValue(node.state);
+    if (auto* stepper = dynamic_cast<Stepper*>(&view)) {
+        if (node.range) stepper->setRange(*node.range);
+        stepper->setIntValue(node.state);
+    }
     if (auto* popUp = dynamic_cast<PopUpButton*>(&view))
         for (const auto& item : node.items)
             popUp->addItemWithTitle(item);
@@ -147,7 +150,8 @@ bool LayoutOwner::performAction(std::string_view name, Control& sender) {
 
 std::unique_ptr<View> LayoutOwner::build(const LayoutNode& node,
                                          const std::map<std::string, LayoutOwner*>& others,
-                                         std::vector<LayoutOwner*>& involved) {
+                                         std::vector<LayoutOwner*>& involved,
+                                         std::vector<FollowLink>& follows) {
     LayoutOwner* owner = this;
     if (!node.owner.empty()) {
         auto it = others.find(node.owner);
@@ -162,6 +166,12 @@ std::unique_ptr<View> LayoutOwner::build(const LayoutNode& node,
     if (!view || !isOfKind(*view, node.kind))
         throw LayoutError("the custom class of \"" + node.outlet + "\" is not of its kind");
     applyNodeState(*view, node);
+    if (!node.follows.empty()) {
+        auto* field = dynamic_cast<TextField*>(view.get());
+        if (!field)
+            throw LayoutError("\"" + node.outlet + "\" follows a stepper but is no text field");
+        follows.push_back(FollowLink{field, node.follows});
+    }
 
     if (!node.outlet.empty()) {
         auto it = std::find_if(owner->outlets_.begin(), owner->outlets_.end(),
@@ -183,7 +193,7 @@ std::unique_ptr<View> LayoutOwner::build(const LayoutNode& node,
             [owner, name = node.action](Control& sender) { owner->performAction(name, sender); });
     }
     for (const auto& child : node.children) {
-        auto built = build(child, others, involved);
+        auto built = build(child, others, involved, follows);
         if (auto* tabs = dynamic_cast<TabView*>(view.get())) {
             auto* item = dynamic_cast<TabViewItem*>(built.get());
             if (!item) throw LayoutError("a tab view holds only tabs");
@@ -199,7 +209,15 @@ std::unique_ptr<View> LayoutOwner::build(const LayoutNode& node,
 View& LayoutOwner::loadLayout(const LayoutNode& layout,
                               const std::map<std::string, LayoutOwner*>& others) {
     std::vector<LayoutOwner*> involved;
-    auto root = build(layout, others, involved);
+    std::vector<FollowLink> follows;
+    auto root = build(layout, others, involved, follows);
+    for (const FollowLink& link : follows) {
+        auto* stepper = dynamic_cast<Stepper*>(root->findView(link.stepper));
+        if (!stepper)
+            throw LayoutError("\"" + link.field->identifier() + "\" follows \"" + link.stepper +
+                              "\", which is no stepper of the layout");
+        link.field->followStepper(stepper);
+    }
     topLevel_.push_back(std::move(root));
     View& loaded = *topLevel_.back();
     // Others first: the file's owner may rely on its controllers being awake.

@@ -12,6 +12,7 @@
 namespace orv {
 
 class Bundle;
+class TextField;
 
 // An object that layouts are loaded with: it declares its outlets and actions
 // by name and keeps the top-level objects (views, windows) of what it loaded.
@@ -53,10 +54,15 @@ class LayoutOwner {
 
   private:
     template <class C> friend class Outlet;
+    struct FollowLink {
+        TextField* field;
+        std::string stepper;
+    };
     void registerOutlet(std::string_view name, OutletBase& outlet);
     std::unique_ptr<View> build(const LayoutNode& node,
                                 const std::map<std::string, LayoutOwner*>& others,
-                                std::vector<LayoutOwner*>& involved);
+                                std::vector<LayoutOwner*>& involved,
+                                std::vector<FollowLink>& follows);
 
     std::vector<std::pair<std::string, OutletBase*>> outlets_;
     std::map<std::string, ActionHandler, std::less<>> actions_;

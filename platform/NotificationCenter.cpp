@@ -11,6 +11,12 @@ NotificationCenter& NotificationCenter::defaultCenter() {
 
 void NotificationCenter::addObserver(const void* observer, std::string name, const void* sender,
                                      std::function<void()> handler) {
+    addObserver(observer, std::move(name), sender,
+                [handler = std::move(handler)](const void*) { handler(); });
+}
+
+void NotificationCenter::addObserver(const void* observer, std::string name, const void* sender,
+                                     std::function<void(const void* sender)> handler) {
     observations_.push_back(Observation{observer, std::move(name), sender, std::move(handler)});
 }
 
@@ -35,7 +41,7 @@ void NotificationCenter::post(std::string_view name, const void* sender) {
         if (observations_[i].removed || observations_[i].name != name) continue;
         if (observations_[i].sender && observations_[i].sender != sender) continue;
         auto handler = observations_[i].handler;
-        handler();
+        handler(sender);
     }
     if (--posting_ == 0) std::erase_if(observations_, [](const auto& o) { return o.removed; });
 }

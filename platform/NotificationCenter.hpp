@@ -16,6 +16,9 @@ class NotificationCenter {
     // A null sender observes every sender of that name.
     void addObserver(const void* observer, std::string name, const void* sender,
                      std::function<void()> handler);
+    // The same, with the handler told which sender posted.
+    void addObserver(const void* observer, std::string name, const void* sender,
+                     std::function<void(const void* sender)> handler);
     void removeObserver(const void* observer);
     // Drops observations limited to this sender (it is going away).
     void forgetSender(const void* sender);
@@ -27,7 +30,7 @@ class NotificationCenter {
         const void* observer;
         std::string name;
         const void* sender;
-        std::function<void()> handler;
+        std::function<void(const void* sender)> handler;
         bool removed = false;
     };
     std::vector<Observation> observations_;

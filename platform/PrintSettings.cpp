@@ -8,6 +8,15 @@ std::optional<std::string> PrintSettings::value(std::string_view key) const {
     return it->second;
 }
 
+std::optional<std::string> PrintSettings::effectiveValue(std::string_view key) const {
+    if (auto set = value(key)) return set;
+    if (!derived_) return std::nullopt;
+    Dictionary derived = derived_(*this);
+    auto it = derived.find(key);
+    if (it == derived.end()) return std::nullopt;
+    return it->second;
+}
+
 void PrintSettings::setValue(std::string_view key, std::optional<std::string_view> value) {
     if (!value) {
         auto it = values_.find(key);
@@ -19,7 +28,7 @@ void PrintSettings::setValue(std::string_view key, std::optional<std::string_vie
 
 int PMPrintSettingsGetValue(const PrintSettings& settings, std::string_view key,
                             std::string* value) {
-    auto found = settings.value(key);
+    auto found = settings.effectiveValue(key);
     if (!found) return kPrintSettingsKeyNotFound;
     if (value) *value = std::move(*found);
     return kPrintSettingsNoError;
@@ -32,11 +41,13 @@ int PMPrintSettingsSetValue(PrintSettings& settings, std::string_view key,
 }
 
 PrintSettings::Dictionary PMPrintSettingsCopyAsDictionary(const PrintSettings& settings) {
-    return settings.dictionary();
+    PrintSettings::Dictionary all = settings.dictionary();
+    all.merge(settings.derivedValues()); // keeps the settings' own values
+    return all;
 }
 
 int PMGetDuplex(const PrintSettings& settings) {
-    if (auto duplex = settings.value("Duplex")) {
+    if (auto duplex = settings.effectiveValue("Duplex")) {
         if (*duplex == "DuplexNoTumble") return kPMDuplexNoTumble;
         if (*duplex == "DuplexTumble") return kPMDuplexTumble;
         return kPMDuplexNone;

@@ -1,7 +1,9 @@
 #include "TextField.hpp"
 
+#include "Stepper.hpp"
 #include "Window.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace orv {
@@ -17,6 +19,18 @@ std::size_t utf8SequenceLength(unsigned char lead) {
 }
 
 } // namespace
+
+TextField::~TextField() {
+    followStepper(nullptr);
+}
+
+void TextField::followStepper(Stepper* stepper) {
+    if (followed_) std::erase(followed_->followers_, this);
+    followed_ = stepper;
+    if (!stepper) return;
+    stepper->followers_.push_back(this);
+    setStringValue(std::to_string(stepper->intValue()));
+}
 
 int TextField::intValue() const {
     return std::atoi(text_.c_str());
@@ -81,6 +95,7 @@ void TextField::endEditing() {
             return;
         }
     }
+    if (followed_) followed_->takeIntValueFromText(text_);
     sendAction();
 }
 

@@ -7,11 +7,16 @@
 
 namespace orv {
 
+class Stepper;
+
 // A text field. The user's edits go through its formatter: a refused edit
 // keeps the old text, a refused edit with a replacement shows the replacement.
 // The action is sent when editing ends (Return, or the field gives up focus).
 class TextField : public Control {
   public:
+    TextField() = default;
+    ~TextField() override;
+
     std::string_view kind() const override { return secure_ ? "securefield" : "textfield"; }
     void describeState(std::ostream& out) const override;
 
@@ -37,6 +42,13 @@ class TextField : public Control {
         formatter_ = std::move(formatter);
     }
 
+    // Shows the stepper's value now and after every change of it; when the
+    // user ends an edit here, the stepper takes the typed number (kept within
+    // its range) and the field shows the stepper's value before its action
+    // goes out. None ends the link.
+    void followStepper(Stepper* stepper);
+    Stepper* followedStepper() const { return followed_; }
+
     // The user selects all the text and types `text` character by character
     // (each character one edit); an empty text deletes the selection. Needs the
     // field reachable and editable. Leaves the field editing.
@@ -53,6 +65,7 @@ class TextField : public Control {
     void resignFirstResponder() override { endEditing(); }
 
   private:
+    friend class Stepper;
     bool beginEditing();
     void applyEdit(std::string candidate);
 
@@ -65,6 +78,7 @@ class TextField : public Control {
     std::string textColor_ = "black";
     std::string backgroundColor_ = "white";
     std::unique_ptr<TextFormatter> formatter_;
+    Stepper* followed_ = nullptr;
 };
 
 } // namespace orv

@@ -34,7 +34,7 @@ std::unique_ptr<View> View::removeSubview(View& view) {
 }
 
 Window* View::window() const {
-    return superview_ ? superview_->window() : nullptr;
+    return superview_ ? superview_->window() : hostWindow_;
 }
 
 void View::forEachInLayoutOrder(const std::function<void(View&, int)>& visit, int depth) {

@@ -16,6 +16,13 @@ void Window::makeFirstResponder(View* view) {
     if (previous) previous->resignFirstResponder();
 }
 
+void Window::flickerFirstResponder() {
+    View* responder = firstResponder_;
+    if (!responder) return;
+    makeFirstResponder(nullptr);
+    makeFirstResponder(responder);
+}
+
 void Window::update() {
     NotificationCenter::defaultCenter().post(kDidUpdateNotification, this);
 }
@@ -23,6 +30,14 @@ void Window::update() {
 void Window::describeState(std::ostream& out) const {
     View::describeState(out);
     out << (visible_ ? " visible" : " offscreen");
+}
+
+void observeWindowUpdates(const void* observer, const View& view, std::function<void()> handler) {
+    NotificationCenter::defaultCenter().addObserver(
+        observer, std::string(Window::kDidUpdateNotification), nullptr,
+        [&view, handler = std::move(handler)](const void* sender) {
+            if (sender && view.window() == sender) handler();
+        });
 }
 
 } // namespace orv

@@ -25,6 +25,9 @@ class Window : public View {
     void makeFirstResponder(View* view);
     // Ends the editing of the first responder and forgets it.
     void endEditingFor() { makeFirstResponder(nullptr); }
+    // Commits an edit in progress and keeps the focus where it was: the first
+    // responder, if any, resigns and is then made first responder again.
+    void flickerFirstResponder();
 
     void update();
 
@@ -32,5 +35,12 @@ class Window : public View {
     bool visible_ = false;
     View* firstResponder_ = nullptr;
 };
+
+// Runs `handler` after every update of the window that `view` is in at that
+// moment. It works before the view has a window (a panel subscribing at its
+// creation) and follows the view into whatever window a host shows it in.
+// End it with NotificationCenter::defaultCenter().removeObserver(observer)
+// before the view goes.
+void observeWindowUpdates(const void* observer, const View& view, std::function<void()> handler);
 
 } // namespace orv

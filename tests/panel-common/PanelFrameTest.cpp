@@ -17,7 +17,8 @@ struct FakeHost : PDEPluginCallback {
     bool willChangePPDOptionKeyValuePpdChoice(std::string_view, std::string_view) override {
         return false;
     }
-    void panelViewDidResize() override {}
+    void panelViewDidResize() override { ++resized; }
+    int resized = 0;
 };
 
 int gPanelsAlive = 0;
@@ -39,6 +40,9 @@ class FramePanel : public PDEPanel {
         box->setState(state);
         return true;
     }
+
+    void initializeUI() { initialized = true; }
+    using PDEPanel::resizeMainPanelToView;
 
     Outlet<CheckBox> box{*this, "box"};
     bool state = false;
@@ -129,6 +133,25 @@ TEST(PanelFrame, ARestoreBeforeTheLayoutReachesOnlyTheFields) {
     EXPECT_EQ(panel.box->state(), 0);
     panel.restoreValuesAndReturnError();
     EXPECT_EQ(panel.box->state(), 1);
+}
+
+TEST(PanelFrame, ResizeMainPanelToViewOnlyOnceInitialized) {
+    Bundle bundle = frameBundle();
+    FakeHost host;
+    PDEPluginFor<FramePanel> plugin(bundle);
+    auto& panel = static_cast<FramePanel&>(
+        *plugin.PDEPanelsForTypeWithHostInfo(kPrintDialogPDEType, host)->front());
+    Box accessCodeSettingsView;
+    accessCodeSettingsView.setFrameSize({420, 130});
+    View* view = panel.panelView();
+    ASSERT_NE(view, nullptr);
+    panel.resizeMainPanelToView(accessCodeSettingsView);
+    EXPECT_EQ(view->frameSize(), (Size{0, 0})) << "not before initializeUI";
+    EXPECT_EQ(host.resized, 0);
+    panel.initializeUI();
+    panel.resizeMainPanelToView(accessCodeSettingsView);
+    EXPECT_EQ(view->frameSize(), (Size{420, 130}));
+    EXPECT_EQ(host.resized, 1);
 }
 
 TEST(PanelFrame, PanelViewIsNoneWithoutALayout) {

@@ -1,8 +1,17 @@
 // The pdehost command end to end: the built binary loads the test panel
 // through its entry point, runs a script against it and prints the options.
+// Standard output carries only the options of an accepted dialog; what the
+// commands show, the alerts and the errors are on standard error.
 #include "RunProgram.hpp"
 
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -11,11 +20,12 @@ const std::string kAB = PPD_FIXTURES_DIR "/ab.ppd";
 struct Pdehost {
     ScratchDirectory dir;
     std::string settingsPath = dir.file("settings");
+    std::string prefsDir = dir.file("prefs"); // never the user's own
 
     ProgramResult run(const std::string& script, std::vector<std::string> extra = {}) {
         ProgramRun run;
-        run.arguments = {PDEHOST_PATH,   "--ppd",        kAB, "--settings", settingsPath,
-                         "--plugin-dir", TEST_PLUGIN_DIR};
+        run.arguments = {PDEHOST_PATH,   "--ppd",         kAB,       "--settings", settingsPath,
+                         "--plugin-dir", TEST_PLUGIN_DIR, "--prefs", prefsDir};
         run.arguments.insert(run.arguments.end(), extra.begin(), extra.end());
         run.arguments.push_back("TestPanel");
         run.input = script;
@@ -23,13 +33,102 @@ struct Pdehost {
     }
 };
 
-// The option list: the last line of the output, possibly empty.
-std::string lastLine(const std::string& out) {
-    if (out.empty() || out.back() != '\n') return "(no final line)";
-    std::string body = out.substr(0, out.size() - 1);
-    auto start = body.find_last_of('\n');
-    return start == std::string::npos ? body : body.substr(start + 1);
+// The option list: standard output holds it alone, on one line.
+std::string optionList(const ProgramResult& result) {
+    if (result.out.empty() || result.out.back() != '\n') return "(no option list)";
+    return result.out.substr(0, result.out.size() - 1);
 }
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// pdehost with a pipe on each standard descriptor, for a conversation: the
+// test writes a line, reads what comes back, and writes the next.
+class Conversation {
+  public:
+    explicit Conversation(std::vector<std::string> arguments) {
+        int in[2], out[2], err[2];
+        if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC) || pipe2(err, O_CLOEXEC)) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(in[0], 0);
+            dup2(out[1], 1);
+            dup2(err[1], 2);
+            std::vector<char*> argv;
+            for (auto& a : arguments)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(in[0]);
+        close(out[1]);
+        close(err[1]);
+        input_ = in[1];
+        outFd_ = out[0];
+        errFd_ = err[0];
+    }
+    ~Conversation() {
+        if (input_ >= 0) close(input_);
+        if (pid_ > 0 && !exited_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        close(outFd_);
+        close(errFd_);
+    }
+    void send(const std::string& text) {
+        ASSERT_EQ(write(input_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    }
+    void closeInput() {
+        close(input_);
+        input_ = -1;
+    }
+    // Reads until standard error holds `text`; false when the program ended
+    // (or a minute passed) first.
+    bool awaitError(const std::string& text) {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (err.find(text) == std::string::npos) {
+            if (std::chrono::steady_clock::now() > deadline || !readSome(1000)) return false;
+        }
+        return true;
+    }
+    // Reads to the end and answers the exit status (-1 after a minute).
+    int finish() {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (readSome(1000) || !outClosed_ || !errClosed_)
+            if (std::chrono::steady_clock::now() > deadline) return -1;
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        exited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string out, err;
+
+  private:
+    // One wait for data; false when both pipes are closed.
+    bool readSome(int timeoutMs) {
+        pollfd fds[2] = {{outClosed_ ? -1 : outFd_, POLLIN, 0},
+                         {errClosed_ ? -1 : errFd_, POLLIN, 0}};
+        if (outClosed_ && errClosed_) return false;
+        if (poll(fds, 2, timeoutMs) <= 0) return true;
+        char buffer[4096];
+        for (int i = 0; i < 2; ++i) {
+            if (!(fds[i].revents & (POLLIN | POLLHUP))) continue;
+            ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+            if (n > 0)
+                (i == 0 ? out : err).append(buffer, static_cast<std::size_t>(n));
+            else
+                (i == 0 ? outClosed_ : errClosed_) = true;
+        }
+        return true;
+    }
+    pid_t pid_ = -1;
+    int input_ = -1, outFd_ = -1, errFd_ = -1;
+    bool outClosed_ = false, errClosed_ = false, exited_ = false;
+};
 
 TEST(Pdehost, RunsAScriptedDialogAndPrintsTheOptionList) {
     Pdehost host;
@@ -40,6 +139,8 @@ tick enableBox
 select choicePopUp "Second A"
 select tabView Code
 type codeField 12a345
+step angleStepper up
+step angleStepper up
 click noteButton
 type noteField "two words"
 press OK
@@ -48,20 +149,24 @@ summary
 print
 )");
     ASSERT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.err.find("pdehost:"), std::string::npos) << result.err;
     // The formatter refused the letter and the fifth digit while typing.
-    EXPECT_NE(result.out.find("textfield codeField text=\"1234\" enabled"), std::string::npos)
-        << result.out;
-    EXPECT_NE(result.out.find("popup choicePopUp selected=2 items=[\"None\", \"First A\", "
+    EXPECT_NE(result.err.find("textfield codeField text=\"1234\" enabled"), std::string::npos)
+        << result.err;
+    EXPECT_NE(result.err.find("popup choicePopUp selected=2 items=[\"None\", \"First A\", "
                               "\"Second A\"] enabled"),
               std::string::npos)
-        << result.out;
-    EXPECT_NE(result.out.find("summary: Test Panel: \"Test Panel\" = \"On\"\n"), std::string::npos);
-    EXPECT_NE(result.out.find("print: accepted\n"), std::string::npos);
-    EXPECT_EQ(lastLine(result.out),
-              "A=A2 B=B1 Other=kept\\ value TestCode=1234 TestNote=two\\ words TestState=On");
-    EXPECT_EQ(readFile(host.settingsPath), "A=A2\nB=B1\nOther=kept\\ value\nTestCode=1234\n"
-                                           "TestNote=two\\ words\nTestState=On\n");
+        << result.err;
+    EXPECT_NE(result.err.find("summary: Test Panel: \"Test Panel\" = \"On\"\n"), std::string::npos);
+    EXPECT_TRUE(endsWith(result.err, "print: accepted\n")) << result.err;
+    EXPECT_NE(result.err.find("stepper angleStepper value=30 range=0..345 step=15 enabled\n"
+                              "      textfield angleText text=\"30\" enabled"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(optionList(result), "A=A2 B=B1 Other=kept\\ value TestAngle=30 TestCode=1234 "
+                                  "TestNote=two\\ words TestState=On");
+    EXPECT_EQ(readFile(host.settingsPath), "A=A2\nB=B1\nOther=kept\\ value\nTestAngle=30\n"
+                                           "TestCode=1234\nTestNote=two\\ words\nTestState=On\n");
 }
 
 TEST(Pdehost, RestoresFromTheSettingsAndKeepsConstrainedItemsDisabled) {
@@ -70,11 +175,14 @@ TEST(Pdehost, RestoresFromTheSettingsAndKeepsConstrainedItemsDisabled) {
     auto result = host.run("show TestPanel\ndump\nselect choicePopUp \"First A\"\n");
     EXPECT_EQ(result.exitStatus, 2);
     // While B is B2 the constraint (A, any, B, B2) disables A1 and A2.
-    EXPECT_NE(result.out.find("items=[\"None\", \"First A\"(disabled), \"Second A\"(disabled)]"),
+    EXPECT_NE(result.err.find("items=[\"None\", \"First A\"(disabled), \"Second A\"(disabled)]"),
               std::string::npos)
-        << result.out;
-    EXPECT_NE(result.out.find("text=\"4321\""), std::string::npos);
-    EXPECT_EQ(result.err, "pdehost: <stdin>:3: choicePopUp: item First A is disabled\n");
+        << result.err;
+    EXPECT_NE(result.err.find("text=\"4321\""), std::string::npos);
+    EXPECT_TRUE(
+        endsWith(result.err, "\npdehost: <stdin>:3: choicePopUp: item First A is disabled\n"))
+        << result.err;
+    EXPECT_EQ(result.out, "");
     EXPECT_EQ(readFile(host.settingsPath), "TestState=On\nTestCode=4321\nB=B2\n")
         << "a failed run leaves the settings file alone";
 }
@@ -83,19 +191,116 @@ TEST(Pdehost, ARefusedSaveEndsWithStatusOneAndTheAlert) {
     Pdehost host;
     auto result = host.run("show TestPanel\ntick enableBox\nsave\nalerts\n");
     EXPECT_EQ(result.exitStatus, 1);
-    EXPECT_NE(result.out.find("save: refused\nalert: \"Code Error\" \"Please enter a four-digit "
-                              "code.\" [OK]\n"),
-              std::string::npos)
-        << result.out;
-    EXPECT_NE(result.err.find("pdehost: alert: Code Error: Please enter a four-digit code.\n"),
-              std::string::npos);
+    EXPECT_EQ(result.out, "") << "no option list";
+    // The alert as it was shown, the verdict, the alert listed again, the reason of the status.
+    const std::string alert = "alert: \"Code Error\" \"Please enter a four-digit code.\" [OK]\n";
+    EXPECT_EQ(result.err, alert + "save: refused\n" + alert +
+                              "pdehost: a panel refused the last save; nothing was written\n");
     EXPECT_EQ(host.dir.entries().size(), 0u) << "no settings file written";
 
     // Mending the entry and saving again is what counts.
     result = host.run("show TestPanel\ntick enableBox\nsave\nselect tabView Code\n"
                       "type codeField 0042\nsave\n");
     EXPECT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_EQ(lastLine(result.out), "TestCode=0042 TestNote= TestState=On");
+    EXPECT_EQ(optionList(result), "TestAngle=0 TestCode=0042 TestNote= TestState=On");
+}
+
+TEST(Pdehost, SaveCommitsTheEditInProgress) {
+    Pdehost host;
+    auto result = host.run("show TestPanel\ntick enableBox\nselect tabView Code\n"
+                           "edit codeField 0042\ndump\nsave\n");
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_NE(result.err.find("textfield codeField text=\"0042\" editing enabled"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(optionList(result), "TestAngle=0 TestCode=0042 TestNote= TestState=On");
+}
+
+TEST(Pdehost, TableCommandsOnAListKeptInThePreferences) {
+    Pdehost host;
+    std::filesystem::create_directories(host.prefsDir);
+    writeFile(host.prefsDir + "/preferences.json", R"({"TestPanelList": [
+        {"CodeID": "20", "DescriptionID": "beta"},
+        {"CodeID": "10", "DescriptionID": "gamma"},
+        {"CodeID": "30", "DescriptionID": "alpha"}]})");
+    auto result = host.run(R"(show TestPanel
+select tabView List
+header listTable DescriptionID
+dump
+header listTable DescriptionID
+select listTable #0
+key listTable down
+dump
+key listTable down
+key listTable down
+doubleclick listTable #1
+menu listTable #0 Delete
+dump
+save
+)");
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    const std::string ascending =
+        "table listTable columns=[CodeID, DescriptionID^] "
+        "rows=[[\"30\", \"alpha\"], [\"20\", \"beta\"], [\"10\", \"gamma\"]] "
+        "selected=-1 enabled";
+    EXPECT_NE(result.err.find(ascending), std::string::npos) << result.err;
+    const std::string descendingMoved = "columns=[CodeID, DescriptionIDv] "
+                                        "rows=[[\"10\", \"gamma\"], [\"20\", \"beta\"], "
+                                        "[\"30\", \"alpha\"]] selected=1";
+    EXPECT_NE(result.err.find(descendingMoved), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("rows=[[\"20\", \"beta\"], [\"30\", \"alpha\"]] selected=-1"),
+              std::string::npos)
+        << "the row under the context menu is gone: " << result.err;
+    EXPECT_EQ(optionList(result), "TestAngle=0 TestNote= TestPicked=20 TestState=Off");
+    EXPECT_NE(readFile(host.prefsDir + "/preferences.json").find("beta"), std::string::npos);
+    EXPECT_EQ(readFile(host.prefsDir + "/preferences.json").find("gamma"), std::string::npos)
+        << "the shortened list is stored";
+}
+
+TEST(Pdehost, AnotherPaneChangesTheMarksAndThePanelIsShownAgainUnderThem) {
+    Pdehost host;
+    auto result = host.run(R"(show TestPanel
+tick enableBox
+select choicePopUp "First A"
+select tabView Code
+type codeField 1234
+set Other "a b"
+unset Other
+save
+conflicts B B2
+set B B2
+)");
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_NE(result.err.find("conflicts: B=B2: A=A1\n"), std::string::npos) << result.err;
+    EXPECT_TRUE(endsWith(result.err, "\npdehost: <stdin>:10: B=B2 conflicts with A=A1\n"))
+        << result.err;
+
+    result = host.run(R"(show TestPanel
+set B B2
+conflicts A A1
+show TestPanel
+dump
+save
+)");
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_NE(result.err.find("conflicts: A=A1: B=B2\n"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("items=[\"None\", \"First A\"(disabled), \"Second A\"(disabled)]"),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(optionList(result), "B=B2 TestAngle=0 TestNote= TestState=Off");
+}
+
+TEST(Pdehost, APreferencesFileThatDoesNotParseReachesThePanelAsAnError) {
+    Pdehost host;
+    std::filesystem::create_directories(host.prefsDir);
+    writeFile(host.prefsDir + "/preferences.json", "{\"TestPanelList\": [");
+    auto result = host.run("show TestPanel\nsave\n");
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_NE(result.err.find("alert: \"Preferences\" \"" + host.prefsDir +
+                              "/preferences.json: not a preferences file; kept as " +
+                              host.prefsDir + "/preferences.json.corrupt-"),
+              std::string::npos)
+        << result.err;
 }
 
 TEST(Pdehost, TheLastCheckBeforePrintingCanRefuse) {
@@ -103,27 +308,36 @@ TEST(Pdehost, TheLastCheckBeforePrintingCanRefuse) {
     auto result = host.run("show TestPanel\nselect tabView Code\nclick noteButton\n"
                            "type noteField hold\npress OK\nprint\n");
     EXPECT_EQ(result.exitStatus, 1) << result.err;
-    EXPECT_NE(result.out.find("print: refused\n"), std::string::npos);
+    EXPECT_EQ(result.out, "");
+    EXPECT_TRUE(endsWith(result.err,
+                         "print: refused\n"
+                         "pdehost: a panel refused the last print; nothing was written\n"))
+        << result.err;
 }
 
 TEST(Pdehost, CancelInAModalWindowKeepsThePanelsValue) {
     Pdehost host;
     auto result = host.run("show TestPanel\nselect tabView Code\nclick noteButton\n"
-                           "dump\ntype noteField changed\npress Cancel\n");
+                           "dump\ntype noteField changed\npress Cancel\nsave\n");
     ASSERT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_NE(result.out.find("window noteWindow \"Note\""), std::string::npos) << result.out;
-    EXPECT_EQ(lastLine(result.out), "");
+    EXPECT_NE(result.err.find("window noteWindow \"Note\""), std::string::npos) << result.err;
+    EXPECT_EQ(optionList(result), "TestAngle=0 TestNote= TestState=Off");
 }
 
 TEST(Pdehost, ShowsHelpAndTheKeyOfAMissingText) {
     Pdehost host;
     auto result = host.run("help TestPanel\nsummary\n");
-    ASSERT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_NE(result.out.find("help: " TEST_PLUGIN_DIR "/TestPanel.bundle/Help/Test Panel Help/"
+    EXPECT_NE(result.err.find("help: " TEST_PLUGIN_DIR "/TestPanel.bundle/Help/Test Panel Help/"
                               "index.html\n"),
               std::string::npos)
-        << result.out;
-    EXPECT_NE(result.out.find("\"Test Panel\" = \"Off\""), std::string::npos);
+        << result.err;
+    EXPECT_NE(result.err.find("\"Test Panel\" = \"Off\""), std::string::npos);
+    // Looking without saving or printing accepts nothing.
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_TRUE(endsWith(result.err, "\npdehost: the script ended without save or print: nothing "
+                                     "was accepted\n"))
+        << result.err;
 }
 
 struct ScriptFault {
@@ -162,7 +376,69 @@ TEST(Pdehost, AFaultyScriptLineGetsItsNumberAndAClearMessage) {
         auto result = host.run(fault.script);
         EXPECT_EQ(result.exitStatus, 2);
         EXPECT_EQ(result.err, "pdehost: " + fault.error + "\n");
-        EXPECT_EQ(result.out.find('='), std::string::npos) << "no option list: " << result.out;
+        EXPECT_EQ(result.out, "") << "no option list";
+    }
+}
+
+// A pdehost of its own, in <dir>/bin with a plug-in folder <dir>/lib beside
+// it, as installed; the build tree's own lib folder stays out of the way.
+struct PlacedPdehost {
+    ScratchDirectory dir;
+    std::string binary = dir.file("bin/pdehost");
+    PlacedPdehost() {
+        std::filesystem::create_directories(dir.file("bin"));
+        std::filesystem::create_directories(dir.file("lib"));
+        std::filesystem::copy_file(PDEHOST_PATH, binary);
+        std::filesystem::permissions(binary, std::filesystem::perms::owner_all);
+    }
+    // The test panel under the name of a real deliverable.
+    void placePanelAs(const std::string& name) {
+        std::filesystem::copy_file(TEST_PLUGIN_DIR "/TestPanel.so",
+                                   dir.file("lib/" + name + ".so"));
+        std::filesystem::copy(TEST_PLUGIN_DIR "/TestPanel.bundle",
+                              dir.file("lib/" + name + ".bundle"),
+                              std::filesystem::copy_options::recursive);
+    }
+};
+
+TEST(Pdehost, WithNoDeliverableNamedItLoadsTheFourPanelsOnceEach) {
+    PlacedPdehost placed;
+    ProgramRun run;
+    run.arguments = {placed.binary, "--prefs", placed.dir.file("prefs")};
+    run.input = "summary\n";
+    auto result = runProgram(run);
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.err.rfind("pdehost: no deliverable \"OXPublishing\" (OXPublishing.so) in " +
+                                   placed.dir.file("lib") + ", ",
+                               0),
+              0u)
+        << result.err;
+    EXPECT_EQ(result.out, "");
+
+    for (const char* name : {"OXPublishing", "OXWatermark", "OrvantaJobSettings", "OXAccountID"})
+        placed.placePanelAs(name);
+    run.input = "show OXAccountID\nshow OXPublishing\nsummary\nsave\n";
+    result = runProgram(run);
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(result.out, "TestAngle=0 TestNote= TestState=Off\n");
+    EXPECT_EQ(result.err, "summary: Test Panel: \"Test Panel\" = \"Off\"\n"
+                          "summary: Test Panel: \"Test Panel\" = \"Off\"\n"
+                          "summary: Test Panel: \"Test Panel\" = \"Off\"\n"
+                          "summary: Test Panel: \"Test Panel\" = \"Off\"\n"
+                          "save: accepted\n");
+}
+
+TEST(Pdehost, TheSameDeliverableIsLoadedOnlyOnce) {
+    for (const std::vector<std::string>& twice :
+         {std::vector<std::string>{"TestPanel", "TestPanel"},
+          std::vector<std::string>{"TestPanel", TEST_PLUGIN_DIR "/TestPanel.so"}}) {
+        ProgramRun run;
+        run.arguments = {PDEHOST_PATH, "--plugin-dir", TEST_PLUGIN_DIR};
+        run.arguments.insert(run.arguments.end(), twice.begin(), twice.end());
+        auto result = runProgram(run);
+        EXPECT_EQ(result.exitStatus, 2);
+        EXPECT_EQ(result.err,
+                  "pdehost: TestPanel is loaded already: a deliverable is loaded once\n");
     }
 }
 
@@ -172,7 +448,11 @@ TEST(Pdehost, ReportsBadArgumentsAndDeliverables) {
     run.arguments = {PDEHOST_PATH, "--plugin-dir", TEST_PLUGIN_DIR, "NoSuchPanel"};
     auto result = runProgram(run);
     EXPECT_EQ(result.exitStatus, 2);
-    EXPECT_EQ(result.err, "pdehost: no deliverable \"NoSuchPanel\" in the plug-in folders\n");
+    EXPECT_EQ(
+        result.err.rfind(
+            "pdehost: no deliverable \"NoSuchPanel\" (NoSuchPanel.so) in " TEST_PLUGIN_DIR ", ", 0),
+        0u)
+        << result.err;
 
     run.arguments = {PDEHOST_PATH, "--ppd"};
     result = runProgram(run);
@@ -187,10 +467,104 @@ TEST(Pdehost, ReportsBadArgumentsAndDeliverables) {
 
     // A dialog without a PPD still runs; the panel's menu is simply empty.
     run.arguments = {PDEHOST_PATH, "--plugin-dir", TEST_PLUGIN_DIR, "TestPanel"};
-    run.input = "show TestPanel\ndump\n";
+    run.input = "show TestPanel\ndump\nsave\n";
     result = runProgram(run);
     EXPECT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_NE(result.out.find("popup choicePopUp selected=-1 items=[]"), std::string::npos);
+    EXPECT_NE(result.err.find("popup choicePopUp selected=-1 items=[]"), std::string::npos);
+}
+
+TEST(Pdehost, RunsEachLineAsItComesThroughAPipe) {
+    ScratchDirectory dir;
+    Conversation talk({PDEHOST_PATH, "--ppd", kAB, "--plugin-dir", TEST_PLUGIN_DIR, "--prefs",
+                       dir.file("prefs"), "TestPanel"});
+    talk.send("show TestPanel\nsummary\n");
+    ASSERT_TRUE(talk.awaitError("summary: Test Panel: \"Test Panel\" = \"Off\"\n"))
+        << "no answer before the input ended: " << talk.err;
+    talk.send("tick enableBox\nsave\n");
+    ASSERT_TRUE(talk.awaitError("alert: \"Code Error\""));
+    talk.send("select tabView Code\ntype codeField 1234\nsave\n");
+    talk.closeInput();
+    EXPECT_EQ(talk.finish(), 0) << talk.err;
+    EXPECT_EQ(talk.out, "TestAngle=0 TestCode=1234 TestNote= TestState=On\n");
+}
+
+TEST(Pdehost, ABadPPDOrAMissingDeliverableIsReportedBeforeTheScriptIsRead) {
+    ScratchDirectory dir;
+    writeFile(dir.file("broken.ppd"), "not a PPD\n");
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"BadPPD",
+         {PDEHOST_PATH, "--ppd", dir.file("broken.ppd"), "--plugin-dir", TEST_PLUGIN_DIR,
+          "TestPanel"},
+         "pdehost: " + dir.file("broken.ppd") + ":"},
+        {"MissingDeliverable",
+         {PDEHOST_PATH, "--plugin-dir", TEST_PLUGIN_DIR, "--plugin-dir", dir.path(), "Nothing"},
+         "pdehost: no deliverable \"Nothing\" (Nothing.so) in " TEST_PLUGIN_DIR ", " + dir.path() +
+             ", "},
+        {"MissingScript",
+         {PDEHOST_PATH, "--plugin-dir", TEST_PLUGIN_DIR, "--script", dir.file("none"), "TestPanel"},
+         "pdehost: " + dir.file("none") + ": cannot be read"},
+        {"MissingFileToSubmit",
+         {PDEHOST_PATH, "--plugin-dir", TEST_PLUGIN_DIR, "--submit", "queue", dir.file("none"),
+          "TestPanel"},
+         "pdehost: " + dir.file("none") + ": cannot be read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The input stays open: pdehost must not wait for it.
+        Conversation talk(c.arguments);
+        EXPECT_EQ(talk.finish(), 2);
+        EXPECT_EQ(talk.err.rfind(c.error, 0), 0u) << talk.err;
+        EXPECT_EQ(talk.out, "");
+    }
+}
+
+TEST(Pdehost, HelpListsTheCommandsFromTheirTable) {
+    for (const char* flag : {"-h", "--help"}) {
+        SCOPED_TRACE(flag);
+        ProgramRun run;
+        run.arguments = {PDEHOST_PATH, flag};
+        auto result = runProgram(run);
+        EXPECT_EQ(result.exitStatus, 0);
+        EXPECT_EQ(result.out.rfind("usage: pdehost [--ppd FILE]", 0), 0u) << result.out;
+        for (const char* line : {"\n  edit FIELD TEXT ", "\n  set NAME VALUE ",
+                                 "\n  key TABLE up|down ", "\n  --submit QUEUE FILE "})
+            EXPECT_NE(result.out.find(line), std::string::npos) << line;
+    }
+    ProgramRun run;
+    run.arguments = {PDEHOST_PATH, "--frobnicate"};
+    auto result = runProgram(run);
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.err.rfind("pdehost: unknown option --frobnicate\nusage: pdehost", 0), 0u);
+}
+
+TEST(Pdehost, SubmitNeedsAnAcceptedPrintAndReportsWhatCupsSays) {
+    Pdehost host;
+    writeFile(host.dir.file("job.ps"), "%!PS\nshowpage\n");
+    auto result = host.run("save\n", {"--submit", "nowhere", host.dir.file("job.ps")});
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_TRUE(endsWith(result.err, "pdehost: --submit needs the script to end with an accepted "
+                                     "print, not a save\n"))
+        << result.err;
+    EXPECT_EQ(result.out, "");
+
+    // No scheduler listens on this socket.
+    ProgramRun run;
+    run.arguments = {PDEHOST_PATH, "--plugin-dir",          TEST_PLUGIN_DIR,
+                     "--prefs",    host.prefsDir,           "--submit",
+                     "nowhere",    host.dir.file("job.ps"), "TestPanel"};
+    run.environment = {{"CUPS_SERVER", host.dir.file("no-cupsd.sock")}};
+    run.input = "print\n";
+    result = runProgram(run);
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_NE(result.err.find("pdehost: the job could not be sent to \"nowhere\": "),
+              std::string::npos)
+        << result.err;
+    EXPECT_EQ(result.out, "");
 }
 
 } // namespace

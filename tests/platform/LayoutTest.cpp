@@ -3,6 +3,7 @@
 #include "LayoutOwner.hpp"
 #include "PopUpButton.hpp"
 #include "RadioMatrix.hpp"
+#include "Stepper.hpp"
 #include "TabView.hpp"
 #include "TextField.hpp"
 #include "Window.hpp"
@@ -156,6 +157,11 @@ TEST(Layout, FaultsAreReportedWhenLoading) {
         {"UnknownOwner",
          {.kind = LayoutKind::View, .owner = "ghost"},
          "layout names the owner \"ghost\", which was not given"},
+        {"FollowsNoStepper",
+         {.kind = LayoutKind::View,
+          .children = {{.kind = LayoutKind::TextField, .outlet = "field", .follows = "box"},
+                       {.kind = LayoutKind::CheckBox, .outlet = "box"}}},
+         "\"field\" follows \"box\", which is no stepper of the layout"},
         {"CustomClassOfOtherKind",
          {.kind = LayoutKind::Table,
           .outlet = "x",
@@ -173,6 +179,39 @@ TEST(Layout, FaultsAreReportedWhenLoading) {
         }
         EXPECT_EQ(owner.awake, 0);
     }
+}
+
+TEST(Layout, AStepperTakesItsRangeFromTheLayoutAndAFieldFollowsIt) {
+    LayoutOwner owner;
+    View& root = owner.loadLayout(
+        {.kind = LayoutKind::View,
+         .children = {{.kind = LayoutKind::TextField, .title = "angle", .follows = "stepper"},
+                      {.kind = LayoutKind::Stepper,
+                       .title = "stepper",
+                       .state = 30,
+                       .range = StepperRange{-90, 90, 15}}}});
+    auto& stepper = static_cast<Stepper&>(*root.findView("stepper"));
+    auto& field = static_cast<TextField&>(*root.findView("angle"));
+    EXPECT_EQ(stepper.range(), (StepperRange{-90, 90, 15}));
+    EXPECT_EQ(field.followedStepper(), &stepper);
+    EXPECT_EQ(field.stringValue(), "30") << "the field shows the value from the start";
+
+    EXPECT_TRUE(stepper.clickUp());
+    EXPECT_EQ(field.stringValue(), "45");
+    stepper.setIntValue(0);
+    EXPECT_EQ(field.stringValue(), "0") << "programmatic changes are followed too";
+
+    // A number typed into the field becomes the stepper's value, within its range.
+    int fieldActions = 0;
+    field.setAction([&](Control&) { ++fieldActions; });
+    for (auto [typed, value] : {std::pair{"60", 60}, {"400", 90}, {"-1000", -90}, {"x", 0}}) {
+        SCOPED_TRACE(typed);
+        field.typeReplacingText(typed);
+        field.endEditing();
+        EXPECT_EQ(stepper.intValue(), value);
+        EXPECT_EQ(field.stringValue(), std::to_string(value));
+    }
+    EXPECT_EQ(fieldActions, 4);
 }
 
 TEST(Layout, BundleFindsLayoutsByName) {

@@ -7,6 +7,7 @@
 #include "NotificationCenter.hpp"
 #include "PrintSettings.hpp"
 #include "RunProgram.hpp"
+#include "TextField.hpp"
 #include "Window.hpp"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,26 @@ TEST(PrintSettings, DuplexModeFromTheSettings) {
             settings.setValue(k, v);
         EXPECT_EQ(PMGetDuplex(settings), mode);
     }
+}
+
+TEST(PrintSettings, DerivedValuesFillOnlyWhatTheSettingsLack) {
+    PrintSettings settings;
+    settings.setDerivedValues([](const PrintSettings&) {
+        return PrintSettings::Dictionary{{"Duplex", "DuplexTumble"}, {"ColorModel", "Gray"}};
+    });
+    settings.setValue("ColorModel", "CMYK");
+    std::string value;
+    EXPECT_EQ(PMPrintSettingsGetValue(settings, "ColorModel", &value), kPrintSettingsNoError);
+    EXPECT_EQ(value, "CMYK") << "the setting wins";
+    EXPECT_EQ(PMGetDuplex(settings), kPMDuplexTumble);
+    EXPECT_EQ(PMPrintSettingsCopyAsDictionary(settings),
+              (PrintSettings::Dictionary{{"ColorModel", "CMYK"}, {"Duplex", "DuplexTumble"}}));
+    EXPECT_EQ(settings.dictionary().size(), 1u) << "derived values are not settings";
+
+    PrintSettings copy = settings;
+    EXPECT_EQ(PMGetDuplex(copy), kPMDuplexNone) << "a copy holds the values only";
+    settings = PrintSettings();
+    EXPECT_EQ(PMGetDuplex(settings), kPMDuplexTumble) << "replacing the values keeps the host's";
 }
 
 TEST(StringTable, MissingKeysShowThemselvesAndFaultsNameTheirLine) {
@@ -160,6 +181,41 @@ TEST(WindowUpdates, ReachObserversOfThatWindowUntilTheyLeave) {
         EXPECT_EQ(any, 1);
     }
     EXPECT_EQ(center.observationCount(), 0u) << "gone with its window";
+}
+
+TEST(WindowUpdates, FollowAViewIntoTheWindowItIsShownInLater) {
+    // A panel subscribes at its creation, before its view is in any window.
+    View panelView;
+    int updates = 0;
+    int observer = 0;
+    observeWindowUpdates(&observer, panelView, [&] { ++updates; });
+    Window dialog, other;
+    dialog.update();
+    EXPECT_EQ(updates, 0) << "not in a window yet";
+    panelView.setHostWindow(&dialog);
+    EXPECT_EQ(panelView.window(), &dialog);
+    dialog.update();
+    other.update();
+    EXPECT_EQ(updates, 1);
+    panelView.setHostWindow(nullptr);
+    dialog.update();
+    EXPECT_EQ(updates, 1) << "taken out of the dialog";
+    NotificationCenter::defaultCenter().removeObserver(&observer);
+}
+
+TEST(WindowUpdates, FlickeringTheFirstResponderCommitsAnEditAndKeepsTheFocus) {
+    Window window;
+    View& panel = window.addSubview(std::make_unique<View>());
+    auto& field = static_cast<TextField&>(panel.addSubview(std::make_unique<TextField>()));
+    std::string committed;
+    field.setAction([&](Control& c) { committed = static_cast<TextField&>(c).stringValue(); });
+    window.flickerFirstResponder(); // nothing focused: nothing happens
+    ASSERT_TRUE(field.typeReplacingText("1234"));
+    EXPECT_EQ(committed, "");
+    window.flickerFirstResponder();
+    EXPECT_EQ(committed, "1234");
+    EXPECT_FALSE(field.isEditing());
+    EXPECT_EQ(window.firstResponder(), &field);
 }
 
 } // namespace
