@@ -1,0 +1,606 @@
+#include "PublishingPDE.hpp"
+
+#include "Alert.hpp"
+#include "CustomTextFieldFormatter.hpp"
+#include "NSMyTextFormatter.hpp"
+#include "PPDText.hpp"
+#include "parseNum.hpp"
+
+#include <array>
+
+namespace orv {
+
+namespace key {
+constexpr std::string_view coverModeState = "OxCoverModeState";
+constexpr std::string_view coverModeValue = "OxCoverModeValue";
+constexpr std::string_view coverRadioButtonState = "OxCovermodeRadioButtonState";
+constexpr std::string_view cmIndex = "OxCmIndex";
+constexpr std::string_view unspecified = "OxUnspecified";
+constexpr std::string_view pageinsertState = "OxPageinsertState";
+constexpr std::string_view pageinsertValue = "OxPageinsertValue";
+constexpr std::string_view piIndex = "OxPiIndex";
+constexpr std::string_view pageinsertNums = "OxPageinsertNums";
+// Where a job's duplex mode can be named.
+constexpr std::string_view duplex = "Duplex";
+constexpr std::string_view sides = "sides";
+constexpr std::string_view duplexing = "com.apple.print.PrintSettings.PMDuplexing..n.";
+// The setting the blocking rule reads beside the n-up flag (kPMLayoutNUpKey).
+constexpr std::string_view outputOrder = "OutputOrder";
+} // namespace key
+
+namespace {
+
+constexpr const char* kInputSlot = "InputSlot";
+constexpr std::string_view kOn = "On";
+constexpr std::string_view kOff = "Off";
+constexpr std::string_view kReverse = "Reverse";
+constexpr std::string_view kPrinterDefaultMedia = "PrnDef";
+
+// Cover-mode bits of the four side boxes, and the blank-cover values.
+constexpr int kFrontOutside = 1;
+constexpr int kFrontInside = 2;
+constexpr int kBackOutside = 4;
+constexpr int kBackInside = 8;
+constexpr int kBlankFrontCover = 16;
+constexpr int kBlankFrontAndBackCovers = 32;
+// Page insert bits.
+constexpr int kPrintOnFront = 1;
+constexpr int kPrintOnBack = 2;
+// Cover choice columns of CmFrontandBackMatrix.
+constexpr int kFrontCoverOnly = 0;
+constexpr int kFrontAndBackCovers = 1;
+// The layout may carry the transparency interleaving tab here.
+constexpr int kExtraTabCount = 3;
+constexpr int kExtraTabIndex = 1;
+
+} // namespace
+
+PublishingPDE::PublishingPDE(PDEPluginCallback& callback, const Bundle& bundle)
+    : PDEPanel(callback, bundle,
+               {.panelKind = "com.orvanta.pde.OXPublishing.PublishingKind",
+                .nameKey = "Publishing",
+                .layoutName = "Publishing",
+                .helpBook = "Publishing Help",
+                .ppdOptionKeys = {"CoverMediaType", "TransMediaType", "PageMediaType"}}) {
+    registerAction("changeCmEnableState", &PublishingPDE::changeCmEnableState);
+    registerAction("changePiEnableState", &PublishingPDE::changePiEnableState);
+    registerAction("coverChoiceClicked", &PublishingPDE::coverChoiceClicked);
+    registerAction("tabViewDidSelectTabViewItem", &PublishingPDE::tabViewDidSelectTabViewItem);
+}
+
+PublishingPDE::~PublishingPDE() = default;
+
+// ---------------------------------------------------------------------------
+// Frame
+
+void PublishingPDE::awakeFromNib() {
+    fillMediaMenu(*CmMediaType, coverMenu);
+    CmFrontandBackMatrix->setAllowsEmptySelection(true);
+    fillMediaMenu(*PiMediaType, insertMenu);
+    // A restore that came before the controls existed kept the list in the field only.
+    PiPageNum->setStringValue(pageNumValue);
+    if (restoreFlag) {
+        restoreFlag = false;
+        restoreValuesAndReturnError();
+    }
+    // First-time set-up. It does not rely on `initialized`: a restore reaches
+    // updateConstraints, which sets that flag, before the layout is loaded.
+    initialized = true;
+    removeExtraTab();
+    if (!PiPageNum->formatter()) {
+        auto formatter = std::make_unique<CustomTextFieldFormatter>();
+        formatter->allowsonlyNumericsAndSpecialCharacters(true);
+        PiPageNum->setFormatter(std::move(formatter));
+    }
+}
+
+void PublishingPDE::willShow() {
+    initializeUI();
+    if (ppdInfo) ppdInfo->reloadMarkedChoices(hostPPD());
+    updateConstraints();
+    updateUI();
+}
+
+SummaryInfo PublishingPDE::summaryInfo() {
+    auto status = [this](int state) {
+        return state == 1 ? std::string(kOn) : localizedString(kOff);
+    };
+    return {{localizedString("Cover Mode"), status(covermodeEnableState)},
+            {localizedString("Page Insert"), status(pageinsertEnableState)}};
+}
+
+// ---------------------------------------------------------------------------
+// Restore and save
+
+bool PublishingPDE::restoreValuesAndReturnError() {
+    removeExtraTab();
+
+    if (printSettingValue(key::coverModeState) == kOn) {
+        restoreFlag = true;
+        covermodeEnableState = 1;
+        transparencyinterleavingEnableState = 0;
+        covermodeRadioButtonState = 0;
+        if (auto value = storedInteger(key::coverModeValue)) {
+            covermodeValue = *value;
+            CmFrontOutside->setState(covermodeValue & kFrontOutside);
+            CmFrontInside->setState(covermodeValue & kFrontInside);
+            CmBackOutside->setState(covermodeValue & kBackOutside);
+            CmBackInside->setState(covermodeValue & kBackInside);
+            if (auto index = storedInteger(key::cmIndex)) {
+                cmIndex = *index;
+                CmMediaType->selectItemAtIndex(cmIndex);
+            }
+            if (auto choice = storedInteger(key::coverRadioButtonState)) {
+                covermodeRadioButtonState = *choice;
+                if (covermodeRadioButtonState == 2)
+                    CmFrontandBackMatrix->selectCellAtRowColumn(0, kFrontAndBackCovers);
+                else if (covermodeRadioButtonState == 1)
+                    CmFrontandBackMatrix->selectCellAtRowColumn(0, kFrontCoverOnly);
+                else
+                    CmFrontandBackMatrix->deselectAllCells();
+            }
+        }
+    } else {
+        covermodeEnableState = 0;
+        covermodeRadioButtonState = 0;
+    }
+
+    if (printSettingValue(key::pageinsertState) == kOn) {
+        restoreFlag = true;
+        pageinsertEnableState = 1;
+        transparencyinterleavingEnableState = 0;
+        PiCheckBox->setState(1);
+        if (auto value = storedInteger(key::pageinsertValue)) {
+            pageinsertValue = *value;
+            PiPrintOnFront->setState(pageinsertValue & kPrintOnFront);
+            PiPrintOnBack->setState(pageinsertValue & kPrintOnBack);
+        }
+        if (auto index = storedInteger(key::piIndex)) {
+            piIndex = *index;
+            PiMediaType->selectItemAtIndex(piIndex);
+        }
+    } else {
+        pageinsertEnableState = 0;
+    }
+    // The stored list is shown even while page insert is off.
+    if (auto nums = printSettingValue(key::pageinsertNums)) {
+        pageNumValue = *nums;
+        PiPageNum->setStringValue(pageNumValue);
+    }
+
+    updateUI();
+    return true;
+}
+
+bool PublishingPDE::saveValuesAndReturnError() {
+    updateSettings();
+    Availability available = availability();
+    if (!available.coverMode) covermodeEnableState = 0;
+    if (!available.pageInsert) pageinsertEnableState = 0;
+    if (covermodeEnableState == 1 || pageinsertEnableState == 1) keepTwoSidedWithTheJob();
+
+    if (covermodeEnableState == 1) {
+        setPrintSettingValue(key::coverModeState, kOn);
+        setPrintSettingValue(key::coverModeValue, std::to_string(covermodeValue));
+        setPrintSettingValue(key::coverRadioButtonState, std::to_string(covermodeRadioButtonState));
+        setPrintSettingValue(key::cmIndex, std::to_string(cmIndex));
+        auto first = choiceKeywordAt(coverMenu.optionKeyword, 0);
+        bool printerDefault = first && first->find(kPrinterDefaultMedia) != std::string::npos;
+        setPrintSettingValue(key::unspecified, printerDefault ? "1" : "0");
+        if (auto choice = choiceKeywordForItem(coverMenu, cmIndex))
+            pdePluginCallbackObject.willChangePPDOptionKeyValuePpdChoice(coverMenu.optionKeyword,
+                                                                         *choice);
+    } else {
+        setPrintSettingValue(key::coverModeState, kOff);
+        setPrintSettingValue(key::coverModeValue, std::nullopt);
+        setPrintSettingValue(key::coverRadioButtonState, std::nullopt);
+        setPrintSettingValue(key::cmIndex, std::nullopt);
+    }
+
+    if (pageinsertEnableState != 1) {
+        setPrintSettingValue(key::pageinsertState, kOff);
+        setPrintSettingValue(key::pageinsertValue, std::nullopt);
+        setPrintSettingValue(key::piIndex, std::nullopt);
+        return true;
+    }
+
+    bool accepted = true;
+    if (checkFor(pageNumValue, kCheckEmpty)) {
+        alert("Page Number Error", "Please type a page range.");
+        accepted = false;
+    } else if (pageNumValue[0] < '0' || pageNumValue[0] > '9') {
+        alert("Page Number Error", "Please enter your specified pages.");
+        accepted = false;
+    } else {
+        std::array<int, kPageInsertPageLimit> pages{};
+        int count = 0;
+        bool twoSided = isTwoSided();
+        int result = ParsePageNumber(pageNumValue, pages, count, twoSided, covermodeValue,
+                                     kPageInsertMaximumPage, kPageInsertPageLimit);
+        if (result != kPageListOK) {
+            showPageListError(result, twoSided);
+            return false;
+        }
+        std::string nums;
+        for (int i = 0; i < count; ++i)
+            nums += std::to_string(pages[static_cast<std::size_t>(i)]) + ",";
+        setPrintSettingValue(key::pageinsertNums, nums);
+    }
+
+    setPrintSettingValue(key::pageinsertState, kOn);
+    setPrintSettingValue(key::pageinsertValue, std::to_string(pageinsertValue));
+    setPrintSettingValue(key::piIndex, std::to_string(piIndex));
+    if (auto choice = choiceKeywordForItem(insertMenu, piIndex))
+        pdePluginCallbackObject.willChangePPDOptionKeyValuePpdChoice(insertMenu.optionKeyword,
+                                                                     *choice);
+    return accepted;
+}
+
+void PublishingPDE::keepTwoSidedWithTheJob() {
+    // The filter takes the duplex mode from the job's options only, and a
+    // queue whose default is two-sided sends none: the job would print
+    // one-sided what this panel laid out for two sides. Naming the marked
+    // choice makes it travel with the job; nothing changes for the printer.
+    if (!isTwoSided()) return;
+    for (std::string_view key : {key::duplex, key::sides, key::duplexing})
+        if (printSettings().contains(key)) return;
+    if (ppd_choice_t* marked = ppdFindMarkedChoice(hostPPD(), "Duplex"))
+        pdePluginCallbackObject.willChangePPDOptionKeyValuePpdChoice(key::duplex, marked->choice);
+}
+
+void PublishingPDE::showPageListError(int result, bool twoSided) {
+    const int frontBothSides = kFrontOutside | kFrontInside;
+    switch (result) {
+    case kPageListMalformed:
+        alert("Page Number Error", "Please type a page range.");
+        break;
+    case kPageListOutOfRange:
+        alert("Page Number Error", twoSided && (covermodeValue & frontBothSides) == frontBothSides
+                                       ? "You can only enter page numbers between 3 and 511."
+                                       : "You can only enter page numbers between 2 and 511.");
+        break;
+    case kPageListTooMany:
+        alert("Page Number Error", "You can only insert up to 10 pages.");
+        break;
+    case kPageListRangeNotAscending:
+        alert("Page Number Error",
+              "The ending page number of range should be bigger than the beginning page number.");
+        break;
+    default:
+        alert("Undefined Page Insert Error", "Page insert caused undefined error.");
+    }
+}
+
+void PublishingPDE::alert(std::string_view titleKey, std::string_view messageKey) {
+    NSRunAlertPanel(localizedString(titleKey), localizedString(messageKey), localizedString("OK"));
+}
+
+// ---------------------------------------------------------------------------
+// Controls
+
+void PublishingPDE::initializeUI() {
+    panelView();
+    ppdFile = hostPPD();
+    if (!ppdFile) return;
+    ppdOption = findOptionExactly(ppdFile, kInputSlot);
+    auto model = std::make_unique<PPDInfo>();
+    model->loadPPDFile(ppdFile);
+    model->loadConstraintsOnlyFor({kInputSlot}, ppdFile);
+    ppdInfo = std::move(model);
+}
+
+void PublishingPDE::updateSettings() {
+    // Without its layout the panel has no controls to read: the fields keep
+    // what a restore put there.
+    if (!pdeView) return;
+    pageinsertValue =
+        (PiPrintOnFront->state() ? kPrintOnFront : 0) | (PiPrintOnBack->state() ? kPrintOnBack : 0);
+    int sides = (CmFrontOutside->state() ? kFrontOutside : 0) |
+                (CmFrontInside->state() ? kFrontInside : 0) |
+                (CmBackOutside->state() ? kBackOutside : 0) |
+                (CmBackInside->state() ? kBackInside : 0);
+    int column = CmFrontandBackMatrix->selectedColumn();
+    if (sides != 0)
+        covermodeValue = sides;
+    else
+        covermodeValue = column == kFrontCoverOnly       ? kBlankFrontCover
+                         : column == kFrontAndBackCovers ? kBlankFrontAndBackCovers
+                                                         : 0;
+    covermodeRadioButtonState = column + 1;
+    pageNumValue = PiPageNum->stringValue();
+    if (CmMediaType->indexOfSelectedItem() < 0) CmMediaType->selectItemAtIndex(0);
+    if (PiMediaType->indexOfSelectedItem() < 0) PiMediaType->selectItemAtIndex(0);
+    cmIndex = CmMediaType->indexOfSelectedItem();
+    piIndex = PiMediaType->indexOfSelectedItem();
+}
+
+void PublishingPDE::updateUI() {
+    updateSettings();
+    removeExtraTab();
+
+    Availability available = availability();
+    bool blocked = featuresBlocked();
+    if (blocked) {
+        covermodeRadioButtonState = -1;
+        covermodeValue = 0;
+        covermodeEnableState = 0;
+        pageinsertValue = 0;
+        pageinsertEnableState = 0;
+    }
+    if (!available.coverMode) covermodeEnableState = 0;
+    if (!available.pageInsert) pageinsertEnableState = 0;
+    CmCheckBox->setEnabled(!blocked && available.coverMode);
+    PiCheckBox->setEnabled(!blocked && available.pageInsert);
+    PpdNote->setStringValue(available.noteKey.empty() ? std::string()
+                                                      : localizedString(available.noteKey));
+    PpdNote->setHidden(available.noteKey.empty());
+
+    bool twoSided = isTwoSided();
+    if (covermodeEnableState == 1) {
+        CmCheckBox->setState(1);
+        CmMediaType->setEnabled(true);
+        CmFrontandBackMatrix->setEnabled(true);
+        CmFrontOutside->setEnabled(true);
+        CmFrontInside->setEnabled(twoSided);
+        CmFrontOutside->setState(covermodeValue & kFrontOutside);
+        CmFrontInside->setState(covermodeValue & kFrontInside);
+        CmBackOutside->setState(covermodeValue & kBackOutside);
+        CmBackInside->setState(covermodeValue & kBackInside);
+        if (covermodeRadioButtonState == 2)
+            CmFrontandBackMatrix->selectCellAtRowColumn(0, kFrontAndBackCovers);
+        else if (covermodeRadioButtonState == 1)
+            CmFrontandBackMatrix->selectCellAtRowColumn(0, kFrontCoverOnly);
+        else
+            CmFrontandBackMatrix->deselectAllCells();
+        if (CmFrontandBackMatrix->selectedColumn() != kFrontCoverOnly) {
+            CmBackInside->setEnabled(true);
+            CmBackOutside->setEnabled(twoSided);
+        } else {
+            CmBackInside->setEnabled(false);
+            CmBackInside->setState(0);
+            CmBackOutside->setEnabled(false);
+            CmBackOutside->setState(0);
+        }
+        // As in a restore, a stored index counts only beside a stored cover value.
+        if (auto index = storedInteger(key::cmIndex);
+            index && printSettingValue(key::coverModeValue)) {
+            cmIndex = *index;
+            CmMediaType->selectItemAtIndex(cmIndex);
+        }
+        if (!isTwoSided()) {
+            CmFrontInside->setEnabled(false);
+            CmFrontInside->setState(0);
+            CmBackOutside->setEnabled(false);
+            CmBackOutside->setState(0);
+        }
+    } else {
+        CmCheckBox->setState(0);
+        CmMediaType->setEnabled(false);
+        CmFrontandBackMatrix->setEnabled(false);
+        CmFrontandBackMatrix->deselectAllCells();
+        for (CheckBox* side :
+             {CmFrontOutside.get(), CmFrontInside.get(), CmBackOutside.get(), CmBackInside.get()}) {
+            if (!side) continue;
+            side->setEnabled(false);
+            side->setState(0);
+        }
+        CmMediaType->selectItemAtIndex(0);
+    }
+
+    if (pageinsertEnableState == 1) {
+        PiCheckBox->setState(1);
+        PiPageNum->setEnabled(true);
+        PiMediaType->setEnabled(true);
+        PiPrintOnFront->setEnabled(true);
+        PiPrintOnBack->setEnabled(twoSided);
+        if (!isTwoSided()) {
+            PiPrintOnBack->setEnabled(false);
+            PiPrintOnBack->setState(0);
+        }
+        PiPageNum->setStringValue(pageNumValue);
+        if (auto value = storedInteger(key::pageinsertValue)) {
+            pageinsertValue = *value;
+            PiPrintOnFront->setState(pageinsertValue & kPrintOnFront);
+            PiPrintOnBack->setState((pageinsertValue & kPrintOnBack) && twoSided);
+        }
+        if (auto index = storedInteger(key::piIndex)) {
+            piIndex = *index;
+            PiMediaType->selectItemAtIndex(piIndex);
+        }
+    } else {
+        PiCheckBox->setState(0);
+        // The field keeps the list it holds (a restored list stays visible);
+        // unticking the box is what empties it.
+        PiPageNum->setEnabled(false);
+        PiPageNum->setStringValue(pageNumValue);
+        PiMediaType->setEnabled(false);
+        PiPrintOnFront->setEnabled(false);
+        PiPrintOnFront->setState(0);
+        PiPrintOnBack->setEnabled(false);
+        PiPrintOnBack->setState(0);
+        PiMediaType->selectItemAtIndex(0);
+    }
+
+    updateConstraints();
+}
+
+void PublishingPDE::updateConstraints() {
+    if (!initialized) {
+        initialized = true;
+        initializeUI();
+    }
+    ppd_file_t* ppd = hostPPD();
+    ppd_option_t* slots = findOptionExactly(ppd, kInputSlot);
+    ppd_option_t* cover = findOptionExactly(ppd, coverMenu.optionKeyword);
+    ppd_option_t* insert = findOptionExactly(ppd, insertMenu.optionKeyword);
+    if (!ppdInfo || !slots) return;
+    // The last s choices of each media option stand, in order, for the s input slots.
+    for (int i = 0; i < slots->num_choices; ++i) {
+        auto keyword = decodePPDText(ppd, slots->choices[i].choice);
+        if (!keyword) continue;
+        bool allowed = ppdInfo->willAllowChangeOfOptionToChoice(kInputSlot, *keyword);
+        auto apply = [&](PopUpButton& popUp, const MediaMenu& menu, ppd_option_t* media) {
+            if (!media) return;
+            int position = i + media->num_choices - slots->num_choices;
+            for (std::size_t item = 0; item < menu.choicePositions.size(); ++item)
+                if (menu.choicePositions[item] == position)
+                    if (auto* entry = popUp.itemAtIndex(static_cast<int>(item)))
+                        entry->enabled = allowed;
+        };
+        apply(*CmMediaType, coverMenu, cover);
+        apply(*PiMediaType, insertMenu, insert);
+    }
+}
+
+void PublishingPDE::changeCmEnableState(Control& sender) {
+    covermodeEnableState = static_cast<CheckBox&>(sender).state();
+    if (covermodeEnableState == 1) {
+        transparencyinterleavingEnableState = 0;
+        covermodeRadioButtonState = 1;
+        CmFrontandBackMatrix->selectCellAtRowColumn(0, kFrontCoverOnly);
+    }
+    updateUI();
+}
+
+void PublishingPDE::changePiEnableState(Control& sender) {
+    pageinsertEnableState = static_cast<CheckBox&>(sender).state();
+    if (pageinsertEnableState == 1) {
+        transparencyinterleavingEnableState = 0;
+    } else {
+        PiPageNum->setStringValue(std::string());
+        pageNumValue.clear();
+    }
+    updateUI();
+}
+
+void PublishingPDE::coverChoiceClicked(Control&) {
+    if (CmFrontandBackMatrix->selectedColumn() == kFrontAndBackCovers)
+        radioButtonFnB();
+    else
+        radioButtonF();
+}
+
+void PublishingPDE::radioButtonF() {
+    bool twoSided = isTwoSided();
+    for (CheckBox* side :
+         {CmFrontOutside.get(), CmFrontInside.get(), CmBackOutside.get(), CmBackInside.get()})
+        if (side) side->setState(0);
+    CmFrontOutside->setEnabled(true);
+    CmFrontInside->setEnabled(twoSided);
+    CmBackInside->setEnabled(false);
+    CmBackOutside->setEnabled(false);
+    covermodeRadioButtonState = 1;
+}
+
+void PublishingPDE::radioButtonFnB() {
+    bool twoSided = isTwoSided();
+    for (CheckBox* side :
+         {CmFrontOutside.get(), CmFrontInside.get(), CmBackOutside.get(), CmBackInside.get()})
+        if (side) side->setState(0);
+    CmFrontOutside->setEnabled(true);
+    CmBackInside->setEnabled(true);
+    CmFrontInside->setEnabled(twoSided);
+    CmBackOutside->setEnabled(twoSided);
+    covermodeRadioButtonState = 2;
+}
+
+void PublishingPDE::tabViewDidSelectTabViewItem(Control&) {
+    updateSettings();
+    if (!isTwoSided()) {
+        for (CheckBox* box : {CmFrontInside.get(), CmBackOutside.get(), PiPrintOnBack.get()}) {
+            if (!box) continue;
+            box->setEnabled(false);
+            box->setState(0);
+        }
+    } else {
+        transparencyinterleavingEnableState = 0;
+        if (covermodeEnableState == 1) {
+            CmFrontInside->setEnabled(true);
+            if (CmFrontandBackMatrix->selectedColumn() == kFrontAndBackCovers)
+                CmBackOutside->setEnabled(true);
+        }
+        if (pageinsertEnableState == 1) PiPrintOnBack->setEnabled(true);
+    }
+    PiPageNum->setStringValue(pageNumValue);
+}
+
+// ---------------------------------------------------------------------------
+// Helpers
+
+PublishingPDE::Availability PublishingPDE::availability() {
+    ppd_file_t* ppd = hostPPD();
+    bool slots = findOptionExactly(ppd, kInputSlot) != nullptr;
+    bool cover = findOptionExactly(ppd, coverMenu.optionKeyword) != nullptr;
+    bool insert = findOptionExactly(ppd, insertMenu.optionKeyword) != nullptr;
+    Availability result{.coverMode = slots && cover, .pageInsert = slots && insert, .noteKey = {}};
+    // Without the paper source the filter cannot return to the body paper
+    // after a cover or an inserted sheet, so both features need it.
+    if (!slots)
+        result.noteKey = "This printer has no paper source choice: cover mode and page insert are "
+                         "not available.";
+    else if (!cover && !insert)
+        result.noteKey = "This printer has no cover or inserted sheet paper choice: cover mode and "
+                         "page insert are not available.";
+    else if (!cover)
+        result.noteKey = "This printer has no cover paper choice: cover mode is not available.";
+    else if (!insert)
+        result.noteKey =
+            "This printer has no inserted sheet paper choice: page insert is not available.";
+    return result;
+}
+
+bool PublishingPDE::isTwoSided() {
+    return PMGetDuplex(printSettings()) > kPMDuplexNone;
+}
+
+bool PublishingPDE::featuresBlocked() {
+    PrintSettings::Dictionary settings = PMPrintSettingsCopyAsDictionary(printSettings());
+    if (auto nUp = settings.find(kPMLayoutNUpKey);
+        nUp != settings.end() && integerValueOfText(nUp->second) == 1)
+        return true;
+    auto order = printSettingValue(key::outputOrder);
+    return order && order->size() > 1 && *order == kReverse;
+}
+
+void PublishingPDE::removeExtraTab() {
+    if (tabView->numberOfTabViewItems() == kExtraTabCount)
+        tabView->removeTabViewItemAtIndex(kExtraTabIndex);
+}
+
+void PublishingPDE::fillMediaMenu(PopUpButton& popUp, MediaMenu& menu) {
+    popUp.removeAllItems();
+    popUp.setAutoenablesItems(false);
+    menu.choicePositions.clear();
+    ppd_file_t* ppd = hostPPD();
+    if (ppd_option_t* option = findOptionExactly(ppd, menu.optionKeyword)) {
+        for (int c = 0; c < option->num_choices; ++c) {
+            auto text = decodePPDText(ppd, option->choices[c].text);
+            if (!text) continue;
+            popUp.addItemWithTitle(*text);
+            menu.choicePositions.push_back(c);
+        }
+    }
+    popUp.selectItemAtIndex(0);
+}
+
+std::optional<std::string> PublishingPDE::choiceKeywordForItem(const MediaMenu& menu, int item) {
+    if (item < 0 || item >= static_cast<int>(menu.choicePositions.size())) return std::nullopt;
+    return choiceKeywordAt(menu.optionKeyword,
+                           menu.choicePositions[static_cast<std::size_t>(item)]);
+}
+
+std::optional<std::string> PublishingPDE::choiceKeywordAt(const char* optionKeyword, int position) {
+    ppd_file_t* ppd = hostPPD();
+    ppd_option_t* option = findOptionExactly(ppd, optionKeyword);
+    if (!option || position < 0 || position >= option->num_choices) return std::nullopt;
+    return decodePPDText(ppd, option->choices[position].choice);
+}
+
+std::optional<int> PublishingPDE::storedInteger(std::string_view key) {
+    auto text = printSettingValue(key);
+    if (!text) return std::nullopt;
+    indexTempString = *text;
+    return integerValueOfText(indexTempString);
+}
+
+} // namespace orv

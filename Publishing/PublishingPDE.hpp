@@ -1,0 +1,120 @@
+#pragma once
+
+#include "PDEPanel.hpp"
+#include "PPDInfo.hpp"
+#include "PopUpButton.hpp"
+#include "RadioMatrix.hpp"
+#include "TabView.hpp"
+#include "TextField.hpp"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace orv {
+
+// The publishing panel: cover mode (front, or front and back covers from a
+// cover media, printed on the sides the user ticks) and page insert (sheets
+// of an insert media in front of listed pages). It keeps its state in the
+// print settings under the "Ox..." keys the filter reads, and selects the
+// "CoverMediaType" and "PageMediaType" PPD choices through the host.
+class PublishingPDE : public PDEPanel {
+  public:
+    PublishingPDE(PDEPluginCallback& callback, const Bundle& bundle);
+    ~PublishingPDE() override;
+
+    void awakeFromNib() override;
+    void willShow() override;
+    bool restoreValuesAndReturnError() override;
+    // False when the page list is rejected (after its alert).
+    bool saveValuesAndReturnError() override;
+    SummaryInfo summaryInfo() override;
+
+  protected:
+    void panelViewDidLoad() override { initializeUI(); }
+
+  private:
+    // Which features this PPD can carry, and the one-line note that says why not.
+    struct Availability {
+        bool coverMode = false;
+        bool pageInsert = false;
+        std::string noteKey; // empty when both are available
+    };
+    // The items of a media menu, each with the position of the PPD choice it
+    // stands for: a choice text that does not decode is left out of the menu
+    // without shifting the later items onto other choices.
+    struct MediaMenu {
+        const char* optionKeyword;
+        std::vector<int> choicePositions;
+    };
+
+    void initializeUI();
+    void updateSettings();
+    void updateUI();
+    void updateConstraints();
+
+    void changeCmEnableState(Control& sender);
+    void changePiEnableState(Control& sender);
+    void coverChoiceClicked(Control& sender);
+    void radioButtonF();
+    void radioButtonFnB();
+    void tabViewDidSelectTabViewItem(Control& sender);
+
+    Availability availability();
+    bool isTwoSided();
+    bool featuresBlocked();
+    void removeExtraTab();
+    void fillMediaMenu(PopUpButton& popUp, MediaMenu& menu);
+    // The decoded keyword of the PPD choice that a menu item stands for.
+    std::optional<std::string> choiceKeywordForItem(const MediaMenu& menu, int item);
+    std::optional<std::string> choiceKeywordAt(const char* optionKeyword, int position);
+    // The stored integer under a key, when the key is present.
+    std::optional<int> storedInteger(std::string_view key);
+    // With a feature on and two-sided printing that only the PPD's marked
+    // default asks for, selects that choice so the option list carries it.
+    void keepTwoSidedWithTheJob();
+    void showPageListError(int result, bool twoSided);
+    void alert(std::string_view titleKey, std::string_view messageKey);
+
+    // Cover mode.
+    int covermodeEnableState = 0;
+    int covermodeValue = 0;
+    int covermodeRadioButtonState = 0;
+    int cmIndex = 0;
+    // Page insert.
+    int pageinsertEnableState = 0;
+    int pageinsertValue = 0;
+    std::string pageNumValue;
+    int piIndex = 0;
+    // Never offered by this panel; kept at 0.
+    int transparencyinterleavingEnableState = 0;
+    std::string indexTempString;
+    bool restoreFlag = false;
+
+    ppd_file_t* ppdFile = nullptr; // the host's
+    ppd_option_t* ppdOption = nullptr;
+    std::unique_ptr<PPDInfo> ppdInfo;
+    MediaMenu coverMenu{"CoverMediaType", {}};
+    MediaMenu insertMenu{"PageMediaType", {}};
+
+    Outlet<TabView> tabView{*this, "tabView"};
+    Outlet<TextField> PpdNote{*this, "PpdNote"};
+    Outlet<CheckBox> CmCheckBox{*this, "CmCheckBox"};
+    Outlet<RadioMatrix> CmFrontandBackMatrix{*this, "CmFrontandBackMatrix"};
+    Outlet<PopUpButton> CmMediaType{*this, "CmMediaType"};
+    Outlet<CheckBox> CmFrontOutside{*this, "CmFrontOutside"};
+    Outlet<CheckBox> CmFrontInside{*this, "CmFrontInside"};
+    Outlet<CheckBox> CmBackOutside{*this, "CmBackOutside"};
+    Outlet<CheckBox> CmBackInside{*this, "CmBackInside"};
+    Outlet<CheckBox> PiCheckBox{*this, "PiCheckBox"};
+    Outlet<TextField> PiPageNum{*this, "PiPageNum"};
+    Outlet<PopUpButton> PiMediaType{*this, "PiMediaType"};
+    Outlet<CheckBox> PiPrintOnFront{*this, "PiPrintOnFront"};
+    Outlet<CheckBox> PiPrintOnBack{*this, "PiPrintOnBack"};
+};
+
+// The layout "Publishing", with the third tab (transparency interleaving)
+// that the panel removes.
+LayoutNode publishingLayout();
+
+} // namespace orv
