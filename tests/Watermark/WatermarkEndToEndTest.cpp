@@ -1,0 +1,206 @@
+// From the dialog to paper: pdehost runs the built OXWatermark panel on the
+// shipped PPD, the option list it prints goes through CUPS's cupsfilter with
+// the built orvfilter, and Ghostscript renders every page of the result.
+#include "ChainHarness.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Raster {
+    int width = 0, height = 0;
+    std::string pixels; // RGB, row by row from the top
+};
+
+// A binary PPM: "P6", width, height, maximum value (comments may come between
+// them), one white-space byte, then the pixels.
+Raster readPpm(const std::string& path) {
+    std::string ppm = readFile(path);
+    Raster raster;
+    if (ppm.compare(0, 2, "P6") != 0) return raster;
+    std::size_t at = 2;
+    int fields[3] = {0, 0, 0};
+    for (int& field : fields) {
+        while (at < ppm.size() &&
+               (std::isspace(static_cast<unsigned char>(ppm[at])) || ppm[at] == '#'))
+            at = ppm[at] == '#' ? ppm.find('\n', at) : at + 1;
+        while (at < ppm.size() && std::isdigit(static_cast<unsigned char>(ppm[at])))
+            field = field * 10 + (ppm[at++] - '0');
+    }
+    if (at >= ppm.size() || fields[0] <= 0 || fields[1] <= 0) return raster;
+    raster.width = fields[0];
+    raster.height = fields[1];
+    raster.pixels = ppm.substr(at + 1);
+    if (raster.pixels.size() != std::size_t(raster.width) * raster.height * 3) raster = {};
+    return raster;
+}
+
+// Red pixels in the part of the page from (x0, y0) to (x1, y1), given as
+// fractions of its width and height.
+int redPixels(const Raster& r, double x0, double y0, double x1, double y1) {
+    int n = 0;
+    for (int y = int(y0 * r.height); y < int(y1 * r.height); ++y)
+        for (int x = int(x0 * r.width); x < int(x1 * r.width); ++x) {
+            std::size_t i = (std::size_t(y) * r.width + x) * 3;
+            auto c = [&](int k) { return static_cast<unsigned char>(r.pixels[i + k]); };
+            n += c(0) > 200 && c(1) < 80 && c(2) < 80;
+        }
+    return n;
+}
+
+int centreRedPixels(const Raster& r) {
+    return redPixels(r, 1 / 3.0, 1 / 3.0, 2 / 3.0, 2 / 3.0);
+}
+
+class WatermarkEndToEnd : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string why = chainUnavailableReason({"cupsfilter", "gs"});
+        if (!why.empty()) GTEST_SKIP() << why;
+        serverBin = makeServerBin(scratch.path());
+    }
+
+    // The dialog: the panel's script, then print. Answers the option list.
+    std::string dialog(const std::string& script) {
+        ProgramRun run;
+        run.arguments = {PDEHOST_PATH,   "--ppd",   shippedPpd(),
+                         "--plugin-dir", PANEL_DIR, "OXWatermark"};
+        run.input = script + "print\n";
+        ProgramResult r = runProgram(run);
+        EXPECT_EQ(r.exitStatus, 0) << r.err;
+        EXPECT_NE(r.err.find("print: accepted\n"), std::string::npos) << r.err;
+        // Standard output carries the option list alone.
+        std::string out = r.out;
+        if (!out.empty() && out.back() == '\n') out.pop_back();
+        EXPECT_EQ(out.find('\n'), std::string::npos) << out;
+        return out;
+    }
+
+    // The sample job through the chain with the dialog's options.
+    std::string print(const std::string& options) {
+        CupsfilterRun run;
+        run.input = samplePostScript();
+        if (!options.empty()) run.options = {options};
+        ProgramResult chain = runCupsfilter(serverBin, run);
+        EXPECT_EQ(chain.exitStatus, 0) << chain.err;
+        return chain.out;
+    }
+
+    std::vector<Raster> render(const std::string& job, const std::string& name) {
+        const std::string prn = scratch.file(name + ".prn");
+        writeFile(prn, job);
+        ProgramRun gs;
+        gs.arguments = {findProgram("gs"),
+                        "-q",
+                        "-dSAFER",
+                        "-dBATCH",
+                        "-dNOPAUSE",
+                        "-sDEVICE=ppmraw",
+                        "-r36",
+                        "-o",
+                        scratch.file(name + "-%d.ppm"),
+                        prn};
+        ProgramResult r = runProgram(gs);
+        EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
+        std::vector<Raster> pages;
+        for (int page = 1;; ++page) {
+            std::string path = scratch.file(name + "-" + std::to_string(page) + ".ppm");
+            if (!std::filesystem::exists(path)) break;
+            pages.push_back(readPpm(path));
+            EXPECT_GT(pages.back().width, 0) << path;
+        }
+        return pages;
+    }
+
+    ScratchDirectory scratch;
+    ServerBin serverBin;
+};
+
+const std::string kRedDraftAt45Transparent = "show OXWatermark\n"
+                                             "tick WatermarkCheckBox\n"
+                                             "select WmTextPopUp DRAFT\n"
+                                             "select WmColorPopUp Red\n"
+                                             "type WmAngleText 45\n"
+                                             "select WmTransparentPopUp Transparent\n";
+
+std::vector<std::string> words(const std::string& optionList) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start < optionList.size()) {
+        std::size_t end = optionList.find(' ', start);
+        if (end == std::string::npos) end = optionList.size();
+        out.push_back(optionList.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
+
+TEST_F(WatermarkEndToEnd, TheDialogsWatermarkIsOnEveryPage) {
+    const std::string options = dialog(kRedDraftAt45Transparent);
+    for (const char* word : {"OxWatermarkState=On", "WmText=Draft", "WmColor=Red", "WmAngle=45",
+                             "WmTransparent=True", "WmFlag=Single"}) {
+        auto all = words(options);
+        EXPECT_NE(std::find(all.begin(), all.end(), word), all.end()) << word << " in " << options;
+    }
+
+    const std::string job = print(options);
+    for (const char* text : {"%%BeginFeature: *WmColor Red\n/WMCOLOR {1 0 0} def",
+                             "%%BeginFeature: *WmAngle 45\n/WMANGLE 45 def",
+                             "%%BeginFeature: *WmTransparent True\n/WMTRANSPARENT true def",
+                             "%%BeginFeature: *WmText Draft\n/WMTEXT (DRAFT) def", "/DrawOverlay {",
+                             "/DrawWatermark{", "WMTRANSPARENT {DrawWatermark}{DrawOverlay}ifelse"})
+        EXPECT_NE(job.find(text), std::string::npos) << "missing: " << text;
+
+    std::vector<Raster> plain = render(print(""), "plain");
+    std::vector<Raster> marked = render(job, "marked");
+    ASSERT_EQ(plain.size(), 4u);
+    ASSERT_EQ(marked.size(), plain.size());
+    for (std::size_t page = 0; page < marked.size(); ++page) {
+        SCOPED_TRACE("page " + std::to_string(page + 1));
+        EXPECT_EQ(centreRedPixels(plain[page]), 0);
+        EXPECT_GT(centreRedPixels(marked[page]), 200);
+        // One copy in the centre: the corners stay free of it.
+        EXPECT_EQ(redPixels(marked[page], 0, 0, 0.1, 0.1), 0);
+        EXPECT_EQ(redPixels(marked[page], 0.9, 0.9, 1, 1), 0);
+    }
+}
+
+TEST_F(WatermarkEndToEnd, TheTiledWatermarkCoversThePage) {
+    const std::string options = dialog(kRedDraftAt45Transparent + "tick WatermarkRepeat\n");
+    auto all = words(options);
+    EXPECT_NE(std::find(all.begin(), all.end(), "WmFlag=Multiple"), all.end()) << options;
+    EXPECT_NE(std::find(all.begin(), all.end(), "WmAngle=0"), all.end()) << options;
+
+    std::vector<Raster> pages = render(print(options), "tiled");
+    ASSERT_EQ(pages.size(), 4u);
+    for (std::size_t page = 0; page < pages.size(); ++page) {
+        SCOPED_TRACE("page " + std::to_string(page + 1));
+        // Every cell of a 3 × 3 grid over the sheet carries some of the text.
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column)
+                EXPECT_GT(redPixels(pages[page], column / 3.0, row / 3.0, (column + 1) / 3.0,
+                                    (row + 1) / 3.0),
+                          50)
+                    << "cell " << row << "," << column;
+    }
+}
+
+TEST_F(WatermarkEndToEnd, WithTheWatermarkOffNoPageHasIt) {
+    // The user chose red and then turned the watermark off again.
+    const std::string options = dialog(kRedDraftAt45Transparent + "untick WatermarkCheckBox\n");
+    auto all = words(options);
+    EXPECT_NE(std::find(all.begin(), all.end(), "OxWatermarkState=Off"), all.end()) << options;
+    EXPECT_NE(std::find(all.begin(), all.end(), "WmFlag=None"), all.end()) << options;
+
+    const std::string job = print(options);
+    EXPECT_EQ(job.find("/DrawWatermark"), std::string::npos);
+    std::vector<Raster> pages = render(job, "off");
+    ASSERT_EQ(pages.size(), 4u);
+    for (std::size_t page = 0; page < pages.size(); ++page)
+        EXPECT_EQ(redPixels(pages[page], 0, 0, 1, 1), 0) << "page " << page + 1;
+}
+
+} // namespace

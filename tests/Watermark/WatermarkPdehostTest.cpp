@@ -1,0 +1,91 @@
+// The panel as a user drives it through pdehost: a script read line by line,
+// what the commands show on standard error, and the option list alone on
+// standard output, only when the print is accepted.
+#include "RunProgram.hpp"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string kWatermarkPPD = FIXTURES_DIR "/watermark.ppd";
+const std::string kShippedPPD = SOURCE_DIR "/ppd/orvanta-pell.ppd";
+
+ProgramResult pdehost(const std::string& ppd, const std::string& script,
+                      std::vector<std::string> extra = {}) {
+    ProgramRun run;
+    run.arguments = {PDEHOST_PATH, "--ppd", ppd, "--plugin-dir", PANEL_DIR};
+    run.arguments.insert(run.arguments.end(), extra.begin(), extra.end());
+    run.arguments.push_back("OXWatermark");
+    run.input = script;
+    return runProgram(run);
+}
+
+// The option list: standard output without its line end.
+std::string optionList(const std::string& out) {
+    return out.substr(0, out.size() - (out.ends_with('\n') ? 1 : 0));
+}
+
+TEST(WatermarkPdehost, PrintCommitsTheAngleBeingTyped) {
+    auto r = pdehost(kShippedPPD, "show Watermark\ntick WatermarkCheckBox\n"
+                                  "edit WmAngleText 37\nprint\n");
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_EQ(optionList(r.out),
+              "OxWatermarkState=On WmAngle=30 WmColor=Black WmFlag=Single WmFont=HelveticaBold "
+              "WmIntensity=Medium WmSize=72 WmText=Confidential WmTransparent=True WmType=Filled");
+}
+
+TEST(WatermarkPdehost, AStoredWatermarkComesBackAndCanBeTurnedOff) {
+    ScratchDirectory dir;
+    const std::string settings = dir.file("settings");
+    writeFile(settings, "OxWatermarkState=On\nWmText=Copy\nWmColor=Red\nWmAngle=90\n"
+                        "WmTransparent=False\nWmFlag=Multiple\n");
+    auto r = pdehost(kWatermarkPPD,
+                     "show Watermark\ndump\nsummary\nuntick WatermarkCheckBox\n"
+                     "summary\nprint\n",
+                     {"--settings", settings});
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    for (const char* line :
+         {"  checkbox WatermarkCheckBox \"Print a watermark\" state=1 enabled\n",
+          "  popup WmTextPopUp \"Text:\" selected=2 items=[\"CONFIDENTIAL\", \"DRAFT\", \"COPY\"] "
+          "enabled\n",
+          "  popup WmColorPopUp \"Colour:\" selected=0 items=[\"Red\", \"Blue\", \"Black\"] "
+          "enabled\n",
+          // Repeated: the stored angle gives way to 0.
+          "    stepper WmAnglePopUp value=0 range=0..180 step=15 disabled\n",
+          "  popup WmTransparentPopUp \"Transparency:\" selected=1 items=[\"Transparent\", "
+          "\"Solid\"] enabled\n",
+          "  checkbox WatermarkRepeat \"Repeat over the page\" state=1 enabled\n",
+          "summary: Watermark: \"Watermark\" = \"On\"\n",
+          "summary: Watermark: \"Watermark\" = \"Off\"\n"})
+        EXPECT_NE(r.err.find(line), std::string::npos) << line << r.err;
+    EXPECT_EQ(readFile(settings), "OxWatermarkState=Off\nWmAngle=90\nWmColor=Red\nWmFlag=None\n"
+                                  "WmText=Copy\nWmTransparent=False\n");
+}
+
+// The user picks a transparent watermark, then two-sided printing in the
+// dialog's other pane: the print is refused with the alert and no option
+// list; a solid watermark then prints.
+TEST(WatermarkPdehost, ARefusedChoiceKeepsTheDialogOpen) {
+    auto r = pdehost(kWatermarkPPD, "show Watermark\ntick WatermarkCheckBox\n"
+                                    "set Duplex DuplexNoTumble\nshow Watermark\nprint\n");
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_NE(r.err.find("print: refused\n"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "") << "no option list";
+    EXPECT_NE(r.err.find("alert: \"Watermark Setting Not Available\" \"The printer cannot use "
+                         "Watermark Transparency \\\"Transparent\\\" with the other print "
+                         "settings."),
+              std::string::npos)
+        << r.err;
+
+    r = pdehost(kWatermarkPPD, "show Watermark\ntick WatermarkCheckBox\n"
+                               "set Duplex DuplexNoTumble\nprint\n"
+                               "select WmTransparentPopUp Solid\nprint\n");
+    ASSERT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_NE(r.err.find("print: refused\nprint: accepted\n"), std::string::npos) << r.err;
+    EXPECT_EQ(optionList(r.out),
+              "Duplex=DuplexNoTumble OxWatermarkState=On WmAngle=0 WmColor=Black WmFlag=Single "
+              "WmFont=HelveticaBold WmIntensity=Medium WmSize=72 WmText=Confidential "
+              "WmTransparent=False WmType=Filled");
+}
+
+} // namespace
