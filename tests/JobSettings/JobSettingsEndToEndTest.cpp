@@ -1,0 +1,125 @@
+// From the dialog to the printer-ready job: the pdehost binary runs the job
+// settings panel on the shipped PPD, and the option list it prints goes
+// through cupsfilter and the built filter.
+#include "ChainHarness.hpp"
+#include "JobSettingsDialog.hpp"
+
+namespace {
+
+struct Pdehost {
+    ProgramResult result;
+    std::string options; // the last line of standard output
+};
+
+Pdehost runPdehost(const std::string& script, const std::string& configHome) {
+    ProgramRun run;
+    run.arguments = {PDEHOST_PATH,   "--ppd",   kShippedPpd,
+                     "--plugin-dir", PANEL_DIR, "OrvantaJobSettings"};
+    run.environment = {{"XDG_CONFIG_HOME", configHome}};
+    run.input = script;
+    Pdehost host{runProgram(run), ""};
+    std::string out = host.result.out;
+    if (!out.empty() && out.back() == '\n') out.pop_back();
+    host.options = out.substr(out.find_last_of('\n') + 1);
+    return host;
+}
+
+// The option list split into its words, each as one -o argument (the
+// backslash escapes stay, cupsfilter reads them as the shell's would).
+std::vector<std::string> optionWords(const std::string& list) {
+    std::vector<std::string> words(1);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i] == '\\' && i + 1 < list.size()) {
+            words.back() += list.substr(i++, 2);
+        } else if (list[i] == ' ') {
+            words.emplace_back();
+        } else {
+            words.back() += list[i];
+        }
+    }
+    return words;
+}
+
+bool hasLine(const std::vector<std::string>& lines, const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+class JobSettingsChain : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string why = chainUnavailableReason({"cupsfilter"});
+        if (!why.empty()) GTEST_SKIP() << why;
+        serverBin = makeServerBin(scratch.path());
+    }
+    std::string printerReadyJob(const std::string& optionList) {
+        CupsfilterRun run;
+        run.input = samplePostScript();
+        run.options = optionWords(optionList);
+        ProgramResult chain = runCupsfilter(serverBin, run);
+        EXPECT_EQ(chain.exitStatus, 0) << chain.err;
+        return chain.out;
+    }
+    ScratchDirectory scratch;
+    ScratchDirectory config;
+    ServerBin serverBin;
+};
+
+const std::string kChoosePrivatePrint = "show OrvantaJobSettings\ntick jobStorageCheckBox\n"
+                                        "select featuresPopUpButton \"Private Print\"\n";
+
+TEST_F(JobSettingsChain, PrivatePrintWithATypedCodeHoldsTheJobUnderIt) {
+    Pdehost host =
+        runPdehost(kChoosePrivatePrint + "type accessCodeTextField 4711\nprint\n", config.path());
+    ASSERT_EQ(host.result.exitStatus, 0) << host.result.err;
+    EXPECT_TRUE(contains(host.options, "AccessCodeValue=4711")) << host.options;
+    EXPECT_TRUE(contains(host.options, "ZRCollate=PrivatePrint"));
+
+    std::string job = printerReadyJob(host.options);
+    EXPECT_TRUE(contains(job, "%%BeginFeature: *ZRCollate PrivatePrint\n"));
+    EXPECT_TRUE(contains(job, "userdict /OrvHoldKey << /HoldType 1 /HoldKey (4711) >> put"))
+        << job.substr(0, 4000);
+    std::vector<std::string> header = jobLanguageLines(job);
+    for (const char* line : {"@PJL JOBNAME=\"Quarterly Report Q3\"", "@PJL USERNAME=\"root\"",
+                             "@PJL ENTER LANGUAGE=POSTSCRIPT"})
+        EXPECT_TRUE(hasLine(header, line)) << line;
+    EXPECT_FALSE(hasLine(header, "@PJL SET HOLD=ZUSERBOX")) << "a private job goes to no box";
+}
+
+TEST_F(JobSettingsChain, PrivatePrintKeepingTheUsersDefaultCodeHoldsTheJobUnderIt) {
+    Pdehost host = runPdehost(kChoosePrivatePrint + "print\n", config.path());
+    ASSERT_EQ(host.result.exitStatus, 0) << host.result.err;
+    std::string code = storedCode(config.path() + "/orvanta");
+    ASSERT_TRUE(orv::isFourDigitCode(code));
+    EXPECT_TRUE(contains(host.options, "AccessCodeValue=" + code)) << host.options;
+    std::string job = printerReadyJob(host.options);
+    EXPECT_TRUE(
+        contains(job, "userdict /OrvHoldKey << /HoldType 1 /HoldKey (" + code + ") >> put"));
+}
+
+TEST_F(JobSettingsChain, ACustomBoxAnsweredAtThePromptGoesToThatBox) {
+    Pdehost host = runPdehost("show OrvantaJobSettings\ntick jobStorageCheckBox\n"
+                              "select featuresPopUpButton \"Custom Box\"\nprint\n"
+                              "type boxNumberTextField 12\ntype passwordSecureTextField k3y\n"
+                              "press okButton\n",
+                              config.path());
+    ASSERT_EQ(host.result.exitStatus, 0) << host.result.err;
+    std::string job = printerReadyJob(host.options);
+    EXPECT_TRUE(contains(job, "/Destination [0012]")) << job.substr(0, 4000);
+    EXPECT_TRUE(contains(job, "userdict /OrvHoldKey << /HoldType 1 /HoldKey (k3y) >> put"));
+    std::vector<std::string> header = jobLanguageLines(job);
+    for (const char* line : {"@PJL SET HOLD=ZUSERBOX", "@PJL SET ZUSERBOXID=\"0012\"",
+                             "@PJL SET ZUSERBOXPASSWORD=\"k3y\""})
+        EXPECT_TRUE(hasLine(header, line)) << line;
+}
+
+TEST(JobSettingsPdehost, AnInvalidCodeGivesTheAlertAndNoJob) {
+    ScratchDirectory config;
+    Pdehost host =
+        runPdehost(kChoosePrivatePrint + "type accessCodeTextField 471\nprint\n", config.path());
+    EXPECT_EQ(host.result.exitStatus, 1);
+    EXPECT_TRUE(contains(host.result.err, "Invalid Access Code")) << host.result.err;
+    EXPECT_FALSE(contains(host.result.out, "AccessCodeValue")) << "no option list";
+    EXPECT_FALSE(contains(host.result.out + host.result.err, "471")) << "the code is in no message";
+}
+
+} // namespace
