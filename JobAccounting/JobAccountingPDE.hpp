@@ -1,0 +1,122 @@
+#pragma once
+
+#include "AccountTableDataSource.hpp"
+#include "ChooseWindow.hpp"
+#include "IDListWindow.hpp"
+#include "PDEPanel.hpp"
+#include "TabView.hpp"
+#include "TextField.hpp"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace orv {
+
+class NSMyTextFormatter;
+
+// PPD keywords of the job accounting option and of its choice that switches
+// account management on; C-string twins for the libcups calls.
+inline constexpr std::string_view kOxManagment = "OxManagment";
+inline constexpr std::string_view kOXManagement = "OXManagement";
+inline constexpr const char* cOxManagment = "OxManagment";
+inline constexpr const char* cOXManagement = "OXManagement";
+inline constexpr std::string_view kNonDefault1 = "MG00000000";
+inline constexpr std::string_view kNonDefault2 = "MG0000";
+inline constexpr const char* cNonDefault1 = "MG00000000";
+inline constexpr const char* cNonDefault2 = "MG0000";
+inline constexpr std::string_view kDefault = "Default";
+// Print-setting keys, layout names and the preference key of the account list.
+inline constexpr std::string_view kManagementCodeValue = "ManagementCodeValue";
+inline constexpr std::string_view kJobAccounting = "OxJobAccountingState";
+inline constexpr std::string_view kJobAccountingNibName = "JobAccounting";
+inline constexpr std::string_view kChooseWindowNibName = "ChooseWindow";
+inline constexpr std::string_view kIDListWindowNibName = "IDListWindow";
+inline constexpr std::string_view kEditIDWindowNibName = "EditIDWindow";
+// The account ID field: digits only, at most 8 of them while typing.
+inline constexpr std::uint64_t kAccountIDMaxLength = 8;
+
+// The PPD names for every panel of the process: unset until a panel is made
+// with a PPD, then chosen again at each panel creation.
+extern std::optional<std::string> glJobAccountingOptionName;
+extern std::optional<std::string> glJobAccountingNonDefaultChoiceName;
+
+// Valid: not empty and every character a decimal digit (no length limit).
+// When invalid and `showAlert`, the "IDError" / "EnterID" alert with the bundle's texts.
+bool accountIDIsValid(std::string_view accountID, const Bundle& bundle, bool showAlert);
+// The formatter of the account ID fields.
+std::unique_ptr<NSMyTextFormatter> makeAccountIDFormatter();
+
+// The job accounting panel: switches job accounting on, takes the account ID
+// (typed, or picked from the user's list in the chooser) and writes it as the
+// job's management code with the PPD's account management choice. The list
+// is kept in the user's preferences, shared by every application.
+class JobAccountingPDE : public PDEPanel {
+  public:
+    JobAccountingPDE(PDEPluginCallback& callback, const Bundle& bundle);
+    ~JobAccountingPDE() override;
+
+    void setGlobalFeatureAndOptionName();
+    // None is ignored: the ID stays.
+    void setAccountID(std::optional<std::string_view> accountID);
+    const std::string& accountID() const { return accountIDValue; }
+    bool isJobAccountingOn() const { return jobAccountEnableState == 1; }
+
+    const std::shared_ptr<AccountTableDataSource>& accountDataSource() const { return accountList; }
+    void setAccountDataSource(std::shared_ptr<AccountTableDataSource> model);
+    // Refills the list from the preferences (a missing list keeps it). While
+    // the panel holds a list that could not be saved, that list stays.
+    void populateDataSource();
+    // Writes the whole list; on failure an alert says why, the panel keeps the
+    // list for this dialog, and false is answered.
+    bool savePreferences();
+    bool holdsUnsavedAccountList() const { return unsavedAccountList; }
+
+    bool restoreValuesAndReturnError() override;
+    bool saveValuesAndReturnError() override;
+    bool hasShouldPrint() const override { return true; }
+    bool shouldPrint() override;
+    SummaryInfo summaryInfo() override;
+    void willShow() override { updateUI(); }
+    void updateUI();
+
+    void changeEnableState(Control& sender);
+    void changeAccountID(Control& sender);
+    void loadChooseWindow(Control& sender);
+    void loadIDListWindow(Control& sender);
+    void tabViewDidSelectTabViewItem(Control&) {}
+
+    std::string localizedText(std::string_view key) const { return localizedString(key); }
+    const Bundle& bundle() const { return pluginBundle; }
+    ChooseWindow& chooseWindowController() { return chooser; }
+    IDListWindow& idListWindowController() { return idList; }
+
+  protected:
+    void panelViewDidLoad() override;
+
+  private:
+    void initializeUI();
+    // Makes the field's action store what is being typed, as the platform
+    // does when the first responder resigns and is restored.
+    void commitEditing();
+    void showListAlert(std::string_view titleKey, const std::string& reason);
+
+    std::shared_ptr<AccountTableDataSource> accountList;
+    int jobAccountEnableState = 0;
+    std::string accountIDValue;
+    bool unsavedAccountList = false;
+    std::optional<std::string> lastReadError;
+
+    ChooseWindow chooser;
+    IDListWindow idList;
+    Window* chooseIDWindow = nullptr;
+    Window* idListWindow = nullptr;
+
+    Outlet<CheckBox> jobAccountingCheckBox{*this, "jobAccountingCheckBox"};
+    Outlet<TextField> accountIDTextField{*this, "accountIDTextField"};
+    Outlet<Button> chooseButton{*this, "chooseButton"};
+    Outlet<Button> codeListButton{*this, "codeListButton"};
+    Outlet<TabView> tabView{*this, "tabView"};
+};
+
+} // namespace orv
