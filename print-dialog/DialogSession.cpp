@@ -115,7 +115,9 @@ std::optional<std::string> DialogSession::openPrinter(const std::string& queue) 
         return *error;
     }
     const bool named = !options_.deliverables.empty();
-    for (const auto& name : named ? options_.deliverables : kDefaultDeliverables) {
+    std::vector<std::string> names = options_.deliverables;
+    if (!named) names.assign(std::begin(kDefaultDeliverables), std::end(kDefaultDeliverables));
+    for (const auto& name : names) {
         if (auto error = dialog->addDeliverable(name, options_.pluginDirs)) {
             if (named) {
                 unlink(ppd.path.c_str());
@@ -367,8 +369,9 @@ bool DialogSession::show(const std::filesystem::path& page) {
 
 JobOptionList DialogSession::jobOptions() {
     JobOptionList list;
-    for (const OptionWord& word : splitOptionWords(dialog_->host().jobOptions()))
-        list.emplace_back(word.name, word.value.value_or(""));
+    for (auto& [name, value] :
+         collectJobOptions(dialog_->host().printSettings(), dialog_->host().ppdFile()))
+        list.emplace_back(std::move(name), std::move(value));
     return list;
 }
 

@@ -29,10 +29,6 @@ struct DialogOptions {
     std::filesystem::path filter; // orvfilter, for the preview
 };
 
-// The deliverables a dialog loads when none are named.
-inline const std::vector<std::string> kDefaultDeliverables = {"OXPublishing", "OXWatermark",
-                                                              "OrvantaJobSettings", "OXAccountID"};
-
 // One print dialog as the page sees it: the general settings (printer,
 // copies, two-sided, pages per sheet), the panels of the loaded deliverables
 // with their control trees, the modal window a panel runs, the alerts, the

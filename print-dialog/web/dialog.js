@@ -289,7 +289,7 @@ const builders = {
     entry.body = entry.el;
   },
   window(root, entry) { builders.view(root, entry); },
-  tabviewitem(root, entry) {
+  tab(root, entry) {
     builders.view(root, entry);
     entry.el.setAttribute('role', 'tabpanel');
   },
@@ -315,9 +315,8 @@ const builders = {
     entry.text = document.createElement('span');
     label.append(box, ' ', entry.text);
     box.addEventListener('change', () => {
-      const on = box.checked;
-      box.checked = entry.node.state === 1; // the server decides
-      act(root, entry.node.id, 'tick', { on });
+      // The answer sets the box to what the panel decided.
+      act(root, entry.node.id, 'tick', { on: box.checked });
     });
     entry.el = label;
     entry.input = box;
@@ -329,10 +328,7 @@ const builders = {
     radio.id = newId();
     entry.text = document.createElement('span');
     label.append(radio, ' ', entry.text);
-    radio.addEventListener('change', () => {
-      radio.checked = entry.node.state === 1;
-      act(root, entry.node.id, 'click');
-    });
+    radio.addEventListener('change', () => act(root, entry.node.id, 'click'));
     entry.el = label;
     entry.input = radio;
   },
@@ -516,10 +512,7 @@ function patch(root, entry) {
         radio.name = entry.group;
         radio.checked = !!node.selected && node.selected[0] === r && node.selected[1] === c;
         radio.disabled = !cell.enabled;
-        radio.addEventListener('change', () => {
-          patch(root, entry);
-          act(root, node.id, 'select', { item: `#${r},${c}` });
-        });
+        radio.addEventListener('change', () => act(root, node.id, 'select', { item: `#${r},${c}` }));
         label.append(radio, ' ', cell.title);
         return label;
       }));
@@ -559,7 +552,7 @@ function patch(root, entry) {
         if (item) { item.el.setAttribute('aria-labelledby', b.id); item.el.hidden = item.node.hidden || !on; }
       });
       break;
-    case 'tabviewitem': {
+    case 'tab': {
       const parentId = node.parent;
       const parent = page.roots[root].get(parentId);
       if (parent && parent.node.kind === 'tabview') {

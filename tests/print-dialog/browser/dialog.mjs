@@ -51,7 +51,65 @@ async function expectAlert(page, title) {
   await alert.waitFor({ state: 'hidden', timeout: TIMEOUT });
 }
 
+// The four panels: private printing under 4711, a red watermark, front and
+// back covers, a sheet inserted before page 3.
+async function officeReport(page, accessCode) {
+  await ready(page);
+  await panelTab(page, 'Job Settings');
+  await page.getByLabel('Use job storage').check();
+  await page.getByLabel('featuresPopUpButton').selectOption({ label: 'Private Print' });
+  const access = page.getByLabel('Access code:');
+  if (!(await access.isChecked())) await access.check();
+  const code = page.getByLabel('accessCodeTextField');
+  await code.fill(''); // the panel offers the user's own default code
+  await code.pressSequentially(accessCode, { delay: 20 });
+  await code.press('Tab');
+  await panelTab(page, 'Watermark');
+  await page.getByLabel('Print a watermark').check();
+  await page.getByLabel('Colour:').selectOption({ label: 'Red' });
+  await panelTab(page, 'Publishing');
+  await page.getByRole('checkbox', { name: 'Cover Mode', exact: true }).check();
+  await page.getByLabel('Front and Back Covers').check();
+  await page.getByLabel('Cover Paper').selectOption({ label: 'Tray 3' });
+  await page.getByRole('tab', { name: 'Page Insert' }).click();
+  await page.getByRole('checkbox', { name: 'Page Insert', exact: true }).check();
+  const pages = page.getByLabel('Insert Before Pages');
+  await pages.fill('3');
+  await pages.press('Enter');
+  await page.getByLabel('Inserted Sheet Paper').selectOption({ label: 'Coloured Paper' });
+}
+
 const scenarios = {
+  async office(page) {
+    await officeReport(page, '4711');
+    await page.getByRole('tab', { name: 'Summary' }).click();
+    console.log(`summary: ${await page.locator('#summary').textContent()}`);
+    await printAndFollow(page);
+  },
+
+  // Letters are refused as typed; a code of the wrong length is refused at print.
+  async invalidAccessCode(page) {
+    await officeReport(page, '47x');
+    expect(await page.getByLabel('accessCodeTextField').inputValue() !== '47x', 'the formatter let a letter through');
+    await page.getByRole('button', { name: 'Print', exact: true }).click();
+    const alert = page.locator('#alert');
+    await alert.waitFor({ state: 'visible', timeout: TIMEOUT });
+    console.log(`alert: ${await page.locator('#alert-title').textContent()}: ${await page.locator('#alert-message').textContent()}`);
+    await page.keyboard.press('Enter');
+    expect(await page.locator('#job').isHidden(), 'a job was shown');
+    await page.getByRole('button', { name: 'Cancel', exact: true }).click();
+    await page.locator('#job').waitFor({ state: 'visible', timeout: TIMEOUT });
+  },
+
+  async preview(page) {
+    await officeReport(page, '4711');
+    await page.getByRole('button', { name: 'Preview', exact: true }).click();
+    await page.waitForSelector('#sheets li', { timeout: 90000 });
+    const marks = await page.locator('#sheets li').evaluateAll((items) => items.map((li) => li.dataset.mark));
+    console.log(`marks: ${marks.join(' ')}`);
+    await page.getByRole('button', { name: 'Cancel', exact: true }).click();
+  },
+
   // The dialog machinery on the host's test panel: generic rendering, the
   // formatter acting as the user types, a modal window, a print.
   async testPanel(page) {
