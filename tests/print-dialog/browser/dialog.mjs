@@ -63,6 +63,7 @@ async function officeReport(page, accessCode) {
   const code = page.getByLabel('accessCodeTextField');
   await code.fill(''); // the panel offers the user's own default code
   await code.pressSequentially(accessCode, { delay: 20 });
+  if (accessCode === '47x') await expectValue(code, '47'); // refused as typed
   await code.press('Tab');
   await panelTab(page, 'Watermark');
   await page.getByLabel('Print a watermark').check();
@@ -90,7 +91,6 @@ const scenarios = {
   // Letters are refused as typed; a code of the wrong length is refused at print.
   async invalidAccessCode(page) {
     await officeReport(page, '47x');
-    expect(await page.getByLabel('accessCodeTextField').inputValue() !== '47x', 'the formatter let a letter through');
     await page.getByRole('button', { name: 'Print', exact: true }).click();
     const alert = page.locator('#alert');
     await alert.waitFor({ state: 'visible', timeout: TIMEOUT });
