@@ -406,6 +406,14 @@ TEST_F(PrintDialogProgram, AnInvalidAccessCodeShowsTheAlertAndPrintsNothing) {
     EXPECT_EQ(scheduler->jobCount(), before);
 }
 
+TEST_F(PrintDialogProgram, TheAccountChooserWorksWithTheKeyboard) {
+    DialogProgram dialog(*scheduler, {samplePostScript()}, errPath);
+    runScenario("accountChooser", dialog);
+    EXPECT_NE(scenarioOutput.find("window: Choose Account ID"), std::string::npos)
+        << scenarioOutput;
+    EXPECT_EQ(dialog.wait(), 1);
+}
+
 TEST_F(PrintDialogProgram, PreviewMarksCoversAndTheInsertedSheet) {
     DialogProgram dialog(*scheduler, {samplePostScript()}, errPath);
     runScenario("preview", dialog);

@@ -101,6 +101,39 @@ const scenarios = {
     await page.locator('#job').waitFor({ state: 'visible', timeout: TIMEOUT });
   },
 
+  // The account list filled through its windows, then the chooser worked
+  // with the keyboard alone: focus, arrow keys, Return.
+  async accountChooser(page) {
+    await ready(page);
+    await panelTab(page, 'Job Accounting');
+    await page.getByRole('checkbox', { name: 'Job Accounting', exact: true }).check();
+    const modal = page.locator('#modal');
+    const title = page.locator('#modal-title');
+    await page.getByRole('button', { name: 'Edit List...' }).click();
+    await modal.waitFor({ state: 'visible' });
+    await modal.getByRole('button', { name: 'Add...' }).click();
+    await page.waitForFunction(() => document.querySelector('#modal-title').textContent === 'Add Account ID');
+    await modal.getByLabel('Account ID').fill('20261215');
+    await modal.getByLabel('Account ID').press('Tab');
+    await modal.getByLabel('Description').fill('Marketing');
+    await modal.getByLabel('Description').press('Tab');
+    await modal.getByRole('button', { name: 'OK', exact: true }).click();
+    await page.waitForFunction(() => document.querySelector('#modal-title').textContent === 'Account ID List');
+    await modal.getByRole('button', { name: 'OK', exact: true }).click();
+    await modal.waitFor({ state: 'hidden' });
+    const choose = page.getByRole('button', { name: 'Choose...' });
+    await choose.focus();
+    await page.keyboard.press('Enter');
+    await modal.waitFor({ state: 'visible' });
+    console.log(`window: ${await title.textContent()}`);
+    await page.keyboard.press('ArrowDown');
+    await page.waitForFunction(() => document.querySelector('#modal tr[aria-selected=true]'));
+    await page.keyboard.press('Enter');
+    await modal.waitFor({ state: 'hidden' });
+    await expectValue(page.locator('#tab-panel').getByLabel('Account ID'), '20261215');
+    await page.getByRole('button', { name: 'Cancel', exact: true }).click();
+  },
+
   async preview(page) {
     await officeReport(page, '4711');
     await page.getByRole('button', { name: 'Preview', exact: true }).click();
