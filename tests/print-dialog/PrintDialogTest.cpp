@@ -406,6 +406,18 @@ TEST_F(PrintDialogProgram, AnInvalidAccessCodeShowsTheAlertAndPrintsNothing) {
     EXPECT_EQ(scheduler->jobCount(), before);
 }
 
+TEST_F(PrintDialogProgram, ACustomBoxJobAnsweredInThePrintTimePrompt) {
+    DialogProgram dialog(*scheduler, {samplePostScript()}, errPath);
+    runScenario("customBox", dialog);
+    EXPECT_NE(scenarioOutput.find("prompt: Custom Box"), std::string::npos) << scenarioOutput;
+    EXPECT_EQ(dialog.wait(), 0) << readFile(errPath);
+    std::string job = readFile(scheduler->output());
+    for (const char* text :
+         {"@PJL SET HOLD=ZUSERBOX\n", "@PJL SET ZUSERBOXID=\"0007\"\n", "/Destination [0007]"})
+        EXPECT_NE(job.find(text), std::string::npos) << "missing: " << text;
+    EXPECT_EQ(readFile(errPath).find("1234"), std::string::npos) << "the password reached the log";
+}
+
 TEST_F(PrintDialogProgram, TheAccountChooserWorksWithTheKeyboard) {
     DialogProgram dialog(*scheduler, {samplePostScript()}, errPath);
     runScenario("accountChooser", dialog);

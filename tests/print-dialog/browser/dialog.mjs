@@ -101,6 +101,30 @@ const scenarios = {
     await page.locator('#job').waitFor({ state: 'visible', timeout: TIMEOUT });
   },
 
+  // A custom box job whose box number and password are asked for at print time.
+  async customBox(page) {
+    await ready(page);
+    await panelTab(page, 'Job Settings');
+    await page.getByLabel('Use job storage').check();
+    await page.getByLabel('featuresPopUpButton').selectOption({ label: 'Custom Box' });
+    const modal = page.locator('#modal');
+    await page.getByRole('button', { name: 'Custom Box Settings...' }).click();
+    await modal.waitFor({ state: 'visible' });
+    await modal.getByLabel('Ask for them when printing').check();
+    await modal.getByRole('button', { name: 'OK', exact: true }).click();
+    await modal.waitFor({ state: 'hidden' });
+    await page.getByRole('button', { name: 'Print', exact: true }).click();
+    await modal.waitFor({ state: 'visible' });
+    console.log(`prompt: ${await page.locator('#modal-title').textContent()}`);
+    await modal.getByLabel('boxNumberTextField').fill('7');
+    await modal.getByLabel('boxNumberTextField').press('Tab');
+    await modal.getByLabel('passwordSecureTextField').fill('1234');
+    await modal.getByLabel('passwordSecureTextField').press('Tab');
+    await modal.getByRole('button', { name: 'OK', exact: true }).click();
+    await waitForJob(page, 'completed');
+    console.log(await page.locator('#job').textContent());
+  },
+
   // The account list filled through its windows, then the chooser worked
   // with the keyboard alone: focus, arrow keys, Return.
   async accountChooser(page) {
