@@ -138,6 +138,10 @@ class DialogProgram {
             dup2(err, 2);
             close(out[0]);
             setenv("CUPS_SERVER", scheduler.host.c_str(), 1);
+            // Each run starts from empty preferences of its own (the account list).
+            std::string config = errPath + ".config";
+            fs::create_directories(config);
+            setenv("XDG_CONFIG_HOME", config.c_str(), 1);
             std::vector<std::string> args = {
                 ORVANTA_PRINT_PATH, "--no-browser", "--printer", "pell", "--idle", "120"};
             args.insert(args.end(), extra.begin(), extra.end());

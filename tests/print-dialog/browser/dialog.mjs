@@ -137,12 +137,15 @@ const scenarios = {
     await modal.waitFor({ state: 'visible' });
     await modal.getByRole('button', { name: 'Add...' }).click();
     await page.waitForFunction(() => document.querySelector('#modal-title').textContent === 'Add Account ID');
-    await modal.getByLabel('Account ID').fill('20261215');
+    // The list lives in the user's preferences: an ID of this run's own.
+    const id = String(Date.now() % 100000000).padStart(8, '1');
+    await modal.getByLabel('Account ID').fill(id);
     await modal.getByLabel('Account ID').press('Tab');
     await modal.getByLabel('Description').fill('Marketing');
     await modal.getByLabel('Description').press('Tab');
     await modal.getByRole('button', { name: 'OK', exact: true }).click();
-    await page.waitForFunction(() => document.querySelector('#modal-title').textContent === 'Account ID List');
+    await page.waitForFunction(() => document.querySelector('#modal-title').textContent === 'Account ID List' || document.querySelector('#alert').open);
+    expect(!(await page.locator('#alert').isVisible()), `alert: ${await page.locator('#alert-message').textContent()}`);
     await modal.getByRole('button', { name: 'OK', exact: true }).click();
     await modal.waitFor({ state: 'hidden' });
     const choose = page.getByRole('button', { name: 'Choose...' });
@@ -152,9 +155,10 @@ const scenarios = {
     console.log(`window: ${await title.textContent()}`);
     await page.keyboard.press('ArrowDown');
     await page.waitForFunction(() => document.querySelector('#modal tr[aria-selected=true]'));
+    const chosen = await page.locator('#modal tr[aria-selected=true] td').first().textContent();
     await page.keyboard.press('Enter');
     await modal.waitFor({ state: 'hidden' });
-    await expectValue(page.locator('#tab-panel').getByLabel('Account ID'), '20261215');
+    await expectValue(page.locator('#tab-panel').getByLabel('Account ID'), chosen);
     await page.getByRole('button', { name: 'Cancel', exact: true }).click();
   },
 
