@@ -19,6 +19,7 @@ const page = {
 // ---------- talking to the server: one request at a time, in order ----------
 
 let queue = Promise.resolve();
+let inFlight = 0;
 const pendingEdits = new Map(); // "root/id" -> latest text typed
 
 function send(path, body, method = 'POST') {
@@ -33,7 +34,11 @@ function send(path, body, method = 'POST') {
     applyUpdate(answer);
     return answer;
   };
-  const result = queue.then(run, run);
+  // Tests and assistive tools can tell when the page has caught up.
+  document.documentElement.dataset.pending = String(++inFlight);
+  const result = queue.then(run, run).finally(() => {
+    document.documentElement.dataset.pending = String(--inFlight);
+  });
   queue = result.catch(() => {});
   return result;
 }

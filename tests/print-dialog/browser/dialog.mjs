@@ -23,6 +23,12 @@ async function ready(page) {
   await page.waitForSelector('html[data-ready="1"]', { timeout: TIMEOUT });
 }
 
+// Every request the page sent has been answered.
+async function settled(page) {
+  await page.waitForFunction(() => (document.documentElement.dataset.pending || '0') === '0',
+    null, { timeout: TIMEOUT });
+}
+
 async function panelTab(page, name) {
   await page.getByRole('tab', { name, exact: true }).click();
   await page.waitForSelector('#tab-panel .ctl', { timeout: TIMEOUT });
@@ -58,6 +64,7 @@ async function officeReport(page, accessCode) {
   await panelTab(page, 'Job Settings');
   await page.getByLabel('Use job storage').check();
   await page.getByLabel('featuresPopUpButton').selectOption({ label: 'Private Print' });
+  await settled(page);
   const access = page.getByLabel('Access code:');
   if (!(await access.isChecked())) await access.check();
   const code = page.getByLabel('accessCodeTextField');
