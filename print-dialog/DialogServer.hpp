@@ -1,0 +1,100 @@
+#pragma once
+
+#include "DialogSession.hpp"
+#include "RequestGate.hpp"
+#include "TaskLoop.hpp"
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace httplib {
+class Server;
+}
+
+namespace orv {
+
+// The page's own files, read once from the data folder at start. Requests
+// name them only through this fixed table: no part of a request path ever
+// reaches the file system.
+struct WebAssets {
+    struct Asset {
+        std::string contentType;
+        std::string body;
+    };
+    std::map<std::string, Asset, std::less<>> byPath; // "/", "/dialog.js", ...
+    // Reads index.html, dialog.js, dialog.css and favicon.svg; an error text when one is missing.
+    static std::optional<std::string> load(const std::filesystem::path& folder, WebAssets& assets);
+};
+
+// The rendered sheets of the last preview, kept in memory.
+struct PreviewImages {
+    std::vector<std::string> png;
+};
+
+// The dialog's HTTP server on the loopback. Every request passes the
+// RequestGate; answers carry a strict Content-Security-Policy and no CORS
+// headers. The log names the method, path and status only: never a query, a
+// cookie or a body, where the token and the access codes travel.
+class DialogServer {
+  public:
+    DialogServer(DialogSession& session, TaskLoop& loop, WebAssets assets, std::ostream& log);
+    ~DialogServer();
+
+    // Binds 127.0.0.1 on a free port (or `port`), makes the run's token; the
+    // port, or -1 when nothing could be bound.
+    int bind(int port = 0);
+    // Serves on a thread of its own until stop().
+    void start();
+    void stop();
+    const RequestGate& gate() const { return *gate_; }
+
+    // For the program's end: when the page last asked anything, whether it has
+    // loaded at all, and whether it said it is going away.
+    std::chrono::steady_clock::time_point lastRequest() const;
+    bool pageLoaded() const { return pageLoaded_; }
+    std::optional<std::chrono::steady_clock::time_point> closingSince() const;
+    // The page has seen the printed job end (or the dialog cancelled).
+    bool pageSawTheEnd() const { return sawTheEnd_; }
+
+    static constexpr std::string_view kContentSecurityPolicy =
+        "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self'; "
+        "connect-src 'self'; frame-src 'self'; form-action 'none'; frame-ancestors 'none'; "
+        "base-uri 'none'";
+    // Help pages come from the panels' bundles: shown in a sandboxed frame
+    // that runs no script and loads nothing.
+    static constexpr std::string_view kHelpContentSecurityPolicy =
+        "default-src 'none'; style-src 'unsafe-inline'; img-src 'self'; sandbox; "
+        "frame-ancestors 'self'";
+
+  private:
+    void routes();
+    std::optional<nlohmann::json> onDialogThread(TaskLoop::Work work);
+
+    DialogSession& session_;
+    TaskLoop& loop_;
+    WebAssets assets_;
+    std::ostream& log_;
+    std::mutex logMutex_;
+    std::unique_ptr<httplib::Server> server_;
+    std::unique_ptr<RequestGate> gate_;
+    std::thread thread_;
+
+    mutable std::mutex mutex_;
+    std::chrono::steady_clock::time_point lastRequest_;
+    std::optional<std::chrono::steady_clock::time_point> closingSince_;
+    std::atomic<bool> pageLoaded_ = false;
+    std::atomic<bool> sawTheEnd_ = false;
+    std::shared_ptr<const PreviewImages> preview_;
+    int previewGeneration_ = 0;
+};
+
+} // namespace orv

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "Application.hpp"
+#include "CupsQueue.hpp"
+#include "HelpBooks.hpp"
+#include "Preview.hpp"
+#include "PrintDialog.hpp"
+#include "TaskLoop.hpp"
+#include "TreeDiffer.hpp"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orv {
+
+// What the program was started with.
+struct DialogOptions {
+    std::string printer;      // empty: the default destination, else the first
+    std::string settingsFile; // read at start, written after an accepted print
+    std::vector<std::string> files;
+    std::vector<std::string> deliverables; // empty: the four panels
+    std::vector<std::filesystem::path> pluginDirs;
+    std::filesystem::path filter; // orvfilter, for the preview
+};
+
+// One print dialog as the page sees it: the general settings (printer,
+// copies, two-sided, pages per sheet), the panels of the loaded deliverables
+// with their control trees, the modal window a panel runs, the alerts, the
+// help pages, the summaries, and the printing. It lives on the dialog thread:
+// every operation below runs there (through the TaskLoop), and each answers
+// an update of the page, as described in dialog.js.
+class DialogSession : public ModalRunner, public HelpViewer {
+  public:
+    DialogSession(DialogOptions options, TaskLoop& loop);
+    ~DialogSession() override;
+
+    // Opens the dialog on the chosen printer; an error text when it cannot.
+    std::optional<std::string> open();
+
+    // Page requests. `full` sends every tree whole (a page that just loaded).
+    nlohmann::json state(bool full);
+    nlohmann::json act(const nlohmann::json& request);
+    nlohmann::json showTab(int panel); // -1 is the general tab
+    nlohmann::json changeGeneral(const nlohmann::json& request);
+    nlohmann::json showHelp(int panel);
+    nlohmann::json print();
+    nlohmann::json cancel();
+    // Every panel saves; what the preview needs (the job options as they
+    // would go to the queue), or none with the refusal in `update`.
+    std::optional<PreviewRequest> previewRequest(nlohmann::json& update);
+
+    // Any thread.
+    enum class Phase { Open, Printed, Cancelled };
+    Phase phase() const;
+    struct JobRef {
+        std::string queue;
+        int id = 0;
+    };
+    std::optional<JobRef> job() const;
+    // The help page last shown for a panel (its file in the panel's bundle).
+    std::optional<std::filesystem::path> helpPage(int panel) const;
+
+    // ModalRunner: the page works the window until its action stops the run.
+    void run(Window& window, const std::function<bool()>& isStopped) override;
+    // HelpViewer: the page shows help pages itself.
+    bool show(const std::filesystem::path& page) override;
+
+    // The job options of the dialog as they stand (settings and marked PPD choices).
+    JobOptionList jobOptions();
+
+  private:
+    std::optional<std::string> openPrinter(const std::string& queue);
+    nlohmann::json update(bool full);
+    nlohmann::json general() const;
+    nlohmann::json failure(const std::string& message);
+    View* rootFor(const std::string& root);
+    void reshowPanel();
+
+    DialogOptions options_;
+    TaskLoop& loop_;
+    std::unique_ptr<PrintDialog> dialog_;
+    std::vector<Destination> destinations_;
+    std::string queue_;
+    std::string ppdPath_; // a private copy of the queue's PPD, for the preview
+    int generation_ = 0;  // counts the dialogs made (one per printer chosen)
+    int shownTab_ = -1;
+    int modalGeneration_ = 0;
+    std::size_t alertsSent_ = 0;
+    TreeDiffer differ_;
+    std::optional<std::filesystem::path> pendingHelpPage_;
+
+    mutable std::mutex mutex_; // guards what other threads read
+    Phase phase_ = Phase::Open;
+    std::optional<JobRef> job_;
+    std::map<int, std::filesystem::path> helpPages_;
+};
+
+} // namespace orv

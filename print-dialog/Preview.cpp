@@ -1,0 +1,233 @@
+#include "Preview.hpp"
+
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace orv {
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+struct MediaMarker {
+    const char* option;
+    const char* paperType;
+    const char* mark;
+};
+constexpr MediaMarker kMarkers[] = {
+    {"CoverMediaType", "OrvPreviewCover", "cover"},
+    {"PageMediaType", "OrvPreviewInserted", "inserted"},
+    {"TransMediaType", "OrvPreviewInterleave", "interleave"},
+};
+
+constexpr std::string_view kSheetPrefix = "ORVSHEET ";
+
+// Ghostscript prints the paper type of every side it ships; the job's own
+// EndPage procedures (the watermark's) chain to this one.
+constexpr std::string_view kProbe =
+    "<< /EndPage { exch pop dup 2 ne { (ORVSHEET ) print currentpagedevice /MediaType "
+    "2 copy known { get dup type /stringtype eq { print } { pop (-) print } ifelse } "
+    "{ pop pop (-) print } ifelse (\\n) print flush } if 2 ne } >> setpagedevice\n";
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+bool writeFile(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+// Runs a program without a shell, its output and errors to files; answers the
+// exit status, or -1 when it could not start or did not end in time.
+int runToFiles(const std::vector<std::string>& args, const fs::path& out, const fs::path& err,
+               std::chrono::seconds timeout) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<char*> argv;
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
+    int status = 0;
+    for (auto deadline = std::chrono::steady_clock::now() + timeout;;) {
+        pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) break;
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(20ms);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A private folder that goes with the preview.
+struct ScratchFolder {
+    fs::path path;
+    ScratchFolder() {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/orvanta-preview-XXXXXX";
+        if (mkdtemp(pattern.data())) path = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        if (!path.empty()) fs::remove_all(path, ec);
+    }
+};
+
+std::string stockServerBin() {
+    const char* env = std::getenv("CUPS_SERVERBIN");
+    return env && *env ? env : "/usr/lib/cups";
+}
+
+std::string labelFor(const std::string& mark) {
+    if (mark == "front-cover") return "Front cover";
+    if (mark == "back-cover") return "Back cover";
+    if (mark == "inserted") return "Inserted sheet";
+    if (mark == "interleave") return "Interleave";
+    return "Page";
+}
+
+} // namespace
+
+std::string escapeForOptionParser(std::string_view value) {
+    std::string out;
+    for (char c : value) {
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                     c == '-' || c == '_' || c == '.' || c == ',' || c == ':' || c == '/' ||
+                     (static_cast<unsigned char>(c) >= 0x80);
+        if (!plain) out.push_back('\\');
+        out.push_back(c);
+    }
+    return out;
+}
+
+std::string markMediaChoices(const std::string& ppdText) {
+    std::istringstream in(ppdText);
+    std::string line, out;
+    while (std::getline(in, line)) {
+        for (const MediaMarker& m : kMarkers) {
+            const std::string prefix = std::string("*") + m.option + " ";
+            std::size_t colon = line.find(':');
+            if (line.rfind(prefix, 0) == 0 && colon != std::string::npos) {
+                line = line.substr(0, colon) + ": \"<</MediaType (" + m.paperType +
+                       ")>> setpagedevice\"";
+                break;
+            }
+        }
+        out += line;
+        out += '\n';
+    }
+    return out;
+}
+
+std::vector<std::string> markSheets(const std::vector<std::string>& mediaTypes) {
+    std::vector<std::string> marks;
+    for (const auto& type : mediaTypes) {
+        std::string mark = "body";
+        for (const MediaMarker& m : kMarkers)
+            if (type == m.paperType) mark = m.mark;
+        marks.push_back(mark);
+    }
+    // A cover before the first body side is the front cover, any other the back cover.
+    std::size_t firstBody = marks.size();
+    for (std::size_t i = 0; i < marks.size() && firstBody == marks.size(); ++i)
+        if (marks[i] == "body") firstBody = i;
+    for (std::size_t i = 0; i < marks.size(); ++i)
+        if (marks[i] == "cover") marks[i] = i < firstBody ? "front-cover" : "back-cover";
+    return marks;
+}
+
+PreviewResult renderPreview(const PreviewRequest& request) {
+    PreviewResult result;
+    ScratchFolder scratch;
+    if (scratch.path.empty()) return {{}, "no scratch folder for the preview"};
+    const fs::path dir = scratch.path;
+    // The chain runs as the caller: as root, CUPS wants the filter root-owned
+    // and no folder on the way writable by others (mkdtemp gives 0700).
+    fs::create_directories(dir / "serverbin/filter");
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(stockServerBin() + "/filter", ec))
+        if (entry.path().filename() != "orvfilter")
+            fs::create_symlink(entry.path(), dir / "serverbin/filter" / entry.path().filename(),
+                               ec);
+    fs::copy_file(request.filter, dir / "serverbin/filter/orvfilter", ec);
+    if (ec) return {{}, "the filter " + request.filter.string() + " could not be copied"};
+    chmod((dir / "serverbin/filter/orvfilter").c_str(), 0755);
+    writeFile(dir / "cups-files.conf", "ServerBin " + (dir / "serverbin").string() + "\n");
+    writeFile(dir / "preview.ppd", markMediaChoices(request.ppdText));
+    writeFile(dir / "probe.ps", std::string(kProbe));
+
+    std::vector<std::string> args = {"cupsfilter",
+                                     "-c",
+                                     (dir / "cups-files.conf").string(),
+                                     "-p",
+                                     (dir / "preview.ppd").string(),
+                                     "-m",
+                                     "printer/orvanta",
+                                     "-e",
+                                     "-t",
+                                     request.title};
+    for (const auto& [name, value] : request.options) {
+        if (name == "copies") continue; // one set is enough to look at
+        args.push_back("-o");
+        args.push_back(escapeForOptionParser(name) + "=" + escapeForOptionParser(value));
+    }
+    args.push_back(request.file);
+    if (runToFiles(args, dir / "job.prn", dir / "cupsfilter.log", 120s) != 0) {
+        std::string log = readFile(dir / "cupsfilter.log"), reasons;
+        std::istringstream lines(log);
+        for (std::string l; std::getline(lines, l);)
+            if (l.rfind("ERROR:", 0) == 0) reasons += l.substr(6) + "\n";
+        return {{},
+                "The job could not be prepared for the preview." +
+                    (reasons.empty() ? std::string() : " " + reasons)};
+    }
+    int gs = runToFiles({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-r24",
+                         "-dTextAlphaBits=4", "-dGraphicsAlphaBits=4",
+                         "-sOutputFile=" + (dir / "side-%04d.png").string(),
+                         (dir / "probe.ps").string(), (dir / "job.prn").string()},
+                        dir / "gs.out", dir / "gs.err", 120s);
+    std::string gsOut = readFile(dir / "gs.out");
+    std::vector<std::string> types;
+    std::istringstream lines(gsOut);
+    for (std::string l; std::getline(lines, l);) {
+        if (l.rfind("%%[", 0) == 0 && l.find("Error") != std::string::npos) gs = 1;
+        if (l.rfind(kSheetPrefix, 0) == 0) types.push_back(l.substr(kSheetPrefix.size()));
+    }
+    if (gs != 0) return {{}, "Ghostscript could not render the job for the preview."};
+    std::vector<std::string> marks = markSheets(types);
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "side-%04zu.png", i + 1);
+        std::string png = readFile(dir / name);
+        if (png.empty()) return {{}, "Ghostscript rendered fewer sides than it reported."};
+        result.sheets.push_back({std::move(png), marks[i], labelFor(marks[i])});
+    }
+    return result;
+}
+
+} // namespace orv

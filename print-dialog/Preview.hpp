@@ -1,0 +1,47 @@
+#pragma once
+
+#include "CupsQueue.hpp"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace orv {
+
+// The preview of the finished set: the first file goes through CUPS's own
+// filter chain and the product's filter with the queue's PPD (cupsfilter, in
+// a private ServerBin), and Ghostscript renders every sheet side the printer
+// would get. Each is marked with what it is. The marks are read from the job
+// itself: the preview's copy of the PPD gives the cover, inserted-sheet and
+// interleave media a paper type of their own, and Ghostscript reports the
+// paper type of every side it renders.
+struct PreviewSheet {
+    std::string png;
+    std::string mark;  // front-cover, back-cover, inserted, interleave, body
+    std::string label; // "Front cover", ...
+};
+struct PreviewRequest {
+    std::string ppdText; // the queue's PPD
+    std::string file;
+    std::string title;
+    JobOptionList options;
+    std::filesystem::path filter; // orvfilter
+};
+struct PreviewResult {
+    std::vector<PreviewSheet> sheets;
+    std::string error;
+};
+PreviewResult renderPreview(const PreviewRequest& request);
+
+// The preview's copy of a PPD: every choice of the three media options sets
+// its marker paper type instead of its own code.
+std::string markMediaChoices(const std::string& ppdText);
+
+// Classifies sides from the paper types Ghostscript reported, in order.
+std::vector<std::string> markSheets(const std::vector<std::string>& mediaTypes);
+
+// Escapes a value for cupsParseOptions, which reads `-o` arguments: every
+// byte but letters, digits and a few plain marks gets a backslash.
+std::string escapeForOptionParser(std::string_view value);
+
+} // namespace orv
