@@ -135,7 +135,7 @@ TEST_F(CupsdQueue, PrintsWithTheProductsOptions) {
          false,
          {"OxPageinsertState=On", "OxPageinsertValue=0", "OxPageinsertNums=3,",
           "PageMediaType=Tray1"},
-         {"<</ManualFeed false /MediaPosition 1>> setpagedevice"},
+         {"<</ManualFeed false /MediaPosition 1>> systemdict/setpagedevice get exec"},
          5},
         {"two-sided",
          false,
