@@ -116,10 +116,10 @@ bool PublishingPDE::restoreValuesAndReturnError() {
         covermodeRadioButtonState = 0;
         if (auto value = storedInteger(key::coverModeValue)) {
             covermodeValue = *value;
-            CmFrontOutside->setState(covermodeValue & kCoverFrontOutside);
-            CmFrontInside->setState(covermodeValue & kCoverFrontInside);
-            CmBackOutside->setState(covermodeValue & kCoverBackOutside);
-            CmBackInside->setState(covermodeValue & kCoverBackInside);
+            CmFrontOutside->setState(covermodeValue & coverMode::frontOutside);
+            CmFrontInside->setState(covermodeValue & coverMode::frontInside);
+            CmBackOutside->setState(covermodeValue & coverMode::backOutside);
+            CmBackInside->setState(covermodeValue & coverMode::backInside);
             if (auto index = storedInteger(key::cmIndex)) {
                 cmIndex = *index;
                 CmMediaType->selectItemAtIndex(cmIndex);
@@ -238,7 +238,7 @@ void PublishingPDE::keepTwoSidedWithTheJob() {
 }
 
 void PublishingPDE::showPageListError(int result, bool twoSided) {
-    const int frontBothSides = kCoverFrontOutside | kCoverFrontInside;
+    const int frontBothSides = coverMode::frontPrinted;
     switch (result) {
     case kPageListMalformed:
         alert("Page Number Error", "Please type a page range.");
@@ -284,16 +284,16 @@ void PublishingPDE::updateSettings() {
     if (!pdeView) return;
     pageinsertValue =
         (PiPrintOnFront->state() ? kPrintOnFront : 0) | (PiPrintOnBack->state() ? kPrintOnBack : 0);
-    int sides = (CmFrontOutside->state() ? kCoverFrontOutside : 0) |
-                (CmFrontInside->state() ? kCoverFrontInside : 0) |
-                (CmBackOutside->state() ? kCoverBackOutside : 0) |
-                (CmBackInside->state() ? kCoverBackInside : 0);
+    int sides = (CmFrontOutside->state() ? coverMode::frontOutside : 0) |
+                (CmFrontInside->state() ? coverMode::frontInside : 0) |
+                (CmBackOutside->state() ? coverMode::backOutside : 0) |
+                (CmBackInside->state() ? coverMode::backInside : 0);
     int column = CmFrontandBackMatrix->selectedColumn();
     if (sides != 0)
         covermodeValue = sides;
     else
-        covermodeValue = column == kFrontCoverOnly       ? kCoverBlankFront
-                         : column == kFrontAndBackCovers ? kCoverBlankFrontAndBack
+        covermodeValue = column == kFrontCoverOnly       ? coverMode::blankFront
+                         : column == kFrontAndBackCovers ? coverMode::blankFrontAndBack
                                                          : 0;
     covermodeRadioButtonState = column + 1;
     pageNumValue = PiPageNum->stringValue();
@@ -331,10 +331,10 @@ void PublishingPDE::updateUI() {
         CmFrontandBackMatrix->setEnabled(true);
         CmFrontOutside->setEnabled(true);
         CmFrontInside->setEnabled(twoSided);
-        CmFrontOutside->setState(covermodeValue & kCoverFrontOutside);
-        CmFrontInside->setState(covermodeValue & kCoverFrontInside);
-        CmBackOutside->setState(covermodeValue & kCoverBackOutside);
-        CmBackInside->setState(covermodeValue & kCoverBackInside);
+        CmFrontOutside->setState(covermodeValue & coverMode::frontOutside);
+        CmFrontInside->setState(covermodeValue & coverMode::frontInside);
+        CmBackOutside->setState(covermodeValue & coverMode::backOutside);
+        CmBackInside->setState(covermodeValue & coverMode::backInside);
         showCoverChoice();
         if (CmFrontandBackMatrix->selectedColumn() != kFrontCoverOnly) {
             CmBackInside->setEnabled(true);

@@ -40,7 +40,7 @@ int ParsePageNumber(std::optional<std::string_view> text, std::span<int> pages, 
     if (!text) return kPageListMalformed;
     if (limit > static_cast<int>(pages.size())) limit = static_cast<int>(pages.size());
     int allowance = limit;
-    const int frontBothSides = kCoverFrontOutside | kCoverFrontInside;
+    const int frontBothSides = coverMode::frontPrinted;
     const int lowerBound = (coverModeValue & frontBothSides) == frontBothSides ? 3 : 2;
     auto append = [&](int page) {
         pages[static_cast<std::size_t>(count++)] = page;

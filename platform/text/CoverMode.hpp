@@ -2,8 +2,9 @@
 
 #include <cstdint>
 
-// The bits of the cover mode ("OxCoverModeValue"): which cover sides are
-// printed and which blank covers are added.
+// The bits of the cover mode ("OxCoverModeValue"), which the publishing panel
+// writes and the filter reads: which cover sides are printed and which blank
+// covers are added. Header only, shared by both.
 namespace coverMode {
 inline constexpr int32_t frontOutside = 1;
 inline constexpr int32_t frontInside = 2;
