@@ -205,8 +205,9 @@ TEST_F(DebianPackage, PdehostLoadsPanelsFromTheInstalledFolder) {
             if (entry.path().extension() != ".so") continue;
             SCOPED_TRACE(entry.path().string());
             ProgramRun run;
-            run.arguments = {pdehost, "--ppd", ppd, entry.path().stem()};
-            run.input = "summary\n";
+            ScratchDirectory prefs;
+            run.arguments = {pdehost, "--ppd", ppd, "--prefs", prefs.path(), entry.path().stem()};
+            run.input = "summary\nsave\n";
             ProgramResult r = runProgram(run);
             EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
         }
@@ -218,8 +219,9 @@ TEST_F(DebianPackage, PdehostLoadsPanelsFromTheInstalledFolder) {
     fs::copy(std::string(TEST_PLUGIN_DIR) + "/TestPanel.bundle", pdeDir + "/TestPanel.bundle",
              fs::copy_options::recursive);
     ProgramRun run;
-    run.arguments = {pdehost, "--ppd", ppd, "TestPanel"};
-    run.input = "help TestPanel\n";
+    ScratchDirectory prefs;
+    run.arguments = {pdehost, "--ppd", ppd, "--prefs", prefs.path(), "TestPanel"};
+    run.input = "help TestPanel\nsave\n";
     ProgramResult r = runProgram(run);
     if (shipsPanels) {
         fs::remove(pdeDir + "/TestPanel.so");
@@ -228,7 +230,9 @@ TEST_F(DebianPackage, PdehostLoadsPanelsFromTheInstalledFolder) {
         fs::remove_all(pdeDir);
     }
     EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
-    EXPECT_NE(r.out.find("help: " + pdeDir + "/TestPanel.bundle/"), std::string::npos) << r.out;
+    // What the commands show goes to standard error; standard output holds
+    // only the accepted option list.
+    EXPECT_NE(r.err.find("help: " + pdeDir + "/TestPanel.bundle/"), std::string::npos) << r.err;
 }
 
 // The README's queue setup, command by command, against the installed package.

@@ -392,8 +392,9 @@ TEST_F(PrintDialogProgram, OfficeReportWithTheFourPanels) {
     std::string job = readFile(scheduler->output());
     for (const char* text :
          {"userdict /OrvHoldKey << /HoldType 1 /HoldKey (4711) >> put", "/DrawWatermark{",
-          "/WMCOLOR {1 0 0} def", "<</ManualFeed false /MediaPosition 3>> setpagedevice",
-          "<</MediaType (Colored)>> setpagedevice"})
+          "/WMCOLOR {1 0 0} def",
+          "<</ManualFeed false /MediaPosition 3>> systemdict/setpagedevice get exec",
+          "<</MediaType (Colored)>> systemdict/setpagedevice get exec"})
         EXPECT_NE(job.find(text), std::string::npos) << "missing: " << text;
     GhostscriptReading gs = interpretWithGhostscript(scheduler->output());
     EXPECT_EQ(gs.exitStatus, 0) << gs.messages;
