@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace orv {
+
 namespace {
 
 constexpr const char* kUniversalExit = "\033%-12345X";
@@ -128,3 +130,5 @@ void PrintableDataConverter::convertHeader() {
     if (jobInfo.originalPageCount == 0)
         jobInfo.originalPageCount = static_cast<uint32_t>(totalPageNum);
 }
+
+} // namespace orv

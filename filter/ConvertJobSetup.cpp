@@ -2,6 +2,8 @@
 #include "JobSetupPass.hpp"
 #include "WatermarkProcedures.hpp"
 
+namespace orv {
+
 // Completes the setup's feature code with the job's codes and prepares the
 // cover texts. Expects currentLine() just after "%%EndProlog"; leaves it on
 // the line after "%%EndSetup" (or at the end of the input).
@@ -87,3 +89,5 @@ bool JobSetupPass::generatedPageEndsUseEspShowpage() {
         c().covermodeCode != 0 || c().transparencyinterleavingCode != 0 || c().pageinsertCode >= 0;
     return publishing && !jobSideNup && (c().nup > 1 || c().borderFlag);
 }
+
+} // namespace orv

@@ -1,6 +1,8 @@
 #include "PrintableDataConverter.hpp"
 #include "WatermarkProcedures.hpp"
 
+namespace orv {
+
 namespace {
 
 // True for a line that defines the name "/ep" itself, not a longer name such
@@ -77,3 +79,5 @@ void PrintableDataConverter::convertProlog() {
         if (!copyNextUnlessEnd()) return;
     }
 }
+
+} // namespace orv

@@ -4,6 +4,8 @@
 
 #include <bit>
 
+namespace orv {
+
 // Cover sheets: the body media goes in front of the first body page, the back
 // cover's media in front of the first page printed on it, or in front of the
 // trailer for a blank back cover. The texts come from the setup pass.
@@ -173,3 +175,5 @@ void PublishingEngine::blankBackStep() {
     insert(*p, back, Insertion::BackCover);
     blankBackPending_ = false;
 }
+
+} // namespace orv

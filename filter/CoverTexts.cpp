@@ -2,6 +2,8 @@
 #include "JobSetupPass.hpp"
 #include "PageDevice.hpp"
 
+namespace orv {
+
 namespace {
 
 using namespace coverMode;
@@ -176,3 +178,5 @@ void finishAtEndOfSetup(PrintableDataConverter& c) {
 }
 
 } // namespace cover
+
+} // namespace orv

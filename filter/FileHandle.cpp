@@ -6,6 +6,8 @@
 #include <cstring>
 #include <unistd.h>
 
+namespace orv {
+
 std::string describeErrno(const std::string& what, int errnum) {
     return what + ": " + std::strerror(errnum);
 }
@@ -59,3 +61,5 @@ void FileHandle::writeAll(std::string_view bytes) {
         left -= static_cast<std::size_t>(put);
     }
 }
+
+} // namespace orv

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace orv {
+
 // A byte stream over a file descriptor. Reads and writes retry interrupted
 // and partial transfers, so no byte is lost or written twice; any other
 // failure raises FilterError.
@@ -38,3 +40,5 @@ class FileHandle {
     bool owned_;
     std::string name_;
 };
+
+} // namespace orv

@@ -1,5 +1,7 @@
 #include "FileParser.hpp"
 
+namespace orv {
+
 FileParser::FileParser(std::shared_ptr<FileHandle> fileHandle)
     : fileHandle_(std::move(fileHandle)) {
     inputBuffer_.reserve(kBlockSize);
@@ -48,3 +50,5 @@ const Line* FileParser::nextLine() {
     hasLine_ = true;
     return &currentLine_;
 }
+
+} // namespace orv

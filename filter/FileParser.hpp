@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+namespace orv {
+
 // Reads a file in 4096-byte blocks and hands it out line by line. Holds one
 // block and the line being assembled; lines longer than a block are gathered
 // across blocks. A CR LF split across two blocks gives two lines, so the bytes
@@ -39,3 +41,5 @@ class FileParser {
     Line currentLine_;
     bool hasLine_ = false;
 };
+
+} // namespace orv

@@ -21,6 +21,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace orv {
+
 std::shared_ptr<FileHandle> glPrintableData;
 std::shared_ptr<FileHandle> glToPrinter;
 int32_t totalPageNum = 0;
@@ -178,3 +180,5 @@ int orvfilterMain(int argc, char** argv) {
     installSignalHandlers();
     return runJob(argc, argv);
 }
+
+} // namespace orv

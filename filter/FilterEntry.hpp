@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace orv {
+
 // The filter's process-wide state, one instance per run.
 extern std::shared_ptr<FileHandle> glPrintableData;
 extern std::shared_ptr<FileHandle> glToPrinter;
@@ -21,3 +23,5 @@ void dumpRawPrintableIntoTempFile(const std::shared_ptr<FileHandle>& spool);
 
 // The count after "%%Pages: " in a tail window (at most five digits); 0 when absent.
 int32_t pageCountFromTail(std::string_view window);
+
+} // namespace orv

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace orv {
+
 // Raised when the job cannot be read or the printer's stream cannot be
 // written. The entry turns it into one "ERROR: " line and exit status 1, so
 // the spooler marks the job as failed instead of as printed.
@@ -13,3 +15,5 @@ class FilterError : public std::runtime_error {
 
 // "what: reason" with the reason taken from errno.
 std::string describeErrno(const std::string& what, int errnum);
+
+} // namespace orv

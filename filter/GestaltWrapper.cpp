@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace orv {
+
 VersionNumber versionNumber = kDefaultHostVersion;
 
 VersionNumber GestaltWrapper::decodeCombinedVersion(uint32_t combined) {
@@ -53,3 +55,5 @@ void GestaltWrapper::getSystemVersion(VersionNumber* version) {
     const char* setting = std::getenv(kHostVersionVariable);
     if (setting && *setting) parseVersion(setting, version);
 }
+
+} // namespace orv

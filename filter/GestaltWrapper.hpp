@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace orv {
+
 struct VersionNumber {
     int32_t major = 0;
     int32_t minor = 0;
@@ -27,3 +29,5 @@ inline constexpr VersionNumber kDefaultHostVersion{10, 5, 0};
 
 // The run's host version, read once at start.
 extern VersionNumber versionNumber;
+
+} // namespace orv

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+namespace orv {
+
 namespace {
 
 constexpr char32_t kVoicedMark = 0x3099;
@@ -93,3 +95,5 @@ std::string cleanUpJapaneseText(std::string_view text) {
     }
     return encode(out);
 }
+
+} // namespace orv

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace orv {
+
 // What the rewriting needs to know about one job.
 struct JobInfo {
     bool accessCodeFound = false;
@@ -24,3 +26,5 @@ struct JobInfo {
 // Composes decomposed Japanese voiced and semi-voiced kana (a kana followed by
 // U+3099 or U+309A). Text that is not UTF-8 is returned unchanged.
 std::string cleanUpJapaneseText(std::string_view text);
+
+} // namespace orv

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace orv {
+
 // One run of the setup feature pass over a converter: the pending work, the
 // drop flags and the rules that complete, rewrite or capture feature blocks.
 // Every rule is tried on the current line; one that applies consumes the lines
@@ -96,3 +98,5 @@ std::string selectionPrefix(bool unspecified);
 // The text inside "mark{ ... }stopped cleartomark", so that a failing
 // selection does not stop the job.
 std::string guarded(std::string_view text);
+
+} // namespace orv

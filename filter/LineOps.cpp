@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+namespace orv {
+
 bool hasPrefix(std::string_view line, const char* prefix) {
     if (!prefix) return false;
     std::size_t n = std::strlen(prefix);
@@ -22,3 +24,5 @@ int32_t firstDecimalNumber(std::string_view line) {
     if (i + number.end == line.size()) return kNoNumber;
     return static_cast<int32_t>(negative ? -number.value : number.value);
 }
+
+} // namespace orv

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace orv {
+
 // A line as the reader hands it out: its bytes with their terminator (LF, CR
 // or CR LF), followed by one added zero byte that is counted in its length.
 using Line = std::string;
@@ -24,3 +26,5 @@ int32_t firstDecimalNumber(std::string_view line);
 
 inline constexpr int32_t kNoNumber = 2147483647;
 inline constexpr int32_t kNoNegativeNumber = -2147483647 - 1;
+
+} // namespace orv

@@ -1,6 +1,8 @@
 #include "OptionReadings.hpp"
 #include "PrintableDataConverter.hpp"
 
+namespace orv {
+
 // Loads the job options into jobInfo and the converter's fields, before any
 // output is written.
 void PrintableDataConverter::loadJobInfo(const PrintTicketDictionary* dictionary) {
@@ -40,3 +42,5 @@ void PrintableDataConverter::loadJobInfo(const PrintTicketDictionary* dictionary
     const std::string& management = o.value(key::managementCode);
     jobInfo.managmentCodeFound = !management.empty() && management != "Default";
 }
+
+} // namespace orv

@@ -2,6 +2,8 @@
 
 #include <climits>
 
+namespace orv {
+
 int32_t integerReading(std::string_view value) {
     std::size_t i = 0;
     auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
@@ -39,3 +41,5 @@ const PrintTicketDictionary& noOptions() {
     static const PrintTicketDictionary empty;
     return empty;
 }
+
+} // namespace orv

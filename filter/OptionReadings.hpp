@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace orv {
+
 // The "integer" reading of an option value: leading white space, an optional
 // sign, then digits up to the first non-digit; 0 without a number, saturated
 // to 2147483647 or -2147483648 when it does not fit.
@@ -22,3 +24,5 @@ int32_t duplexNumberFromOptions(const PrintTicketDictionary& options);
 
 // An option set with every key empty, for a converter run without options.
 const PrintTicketDictionary& noOptions();
+
+} // namespace orv

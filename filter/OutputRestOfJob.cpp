@@ -6,6 +6,8 @@
 
 #include <exception>
 
+namespace orv {
+
 namespace {
 
 constexpr const char* kRestartNup = "\nuserdict/showpage/nupshowpage load put\nstartnup\n";
@@ -67,3 +69,5 @@ void PrintableDataConverter::outputRestOfJob() {
         // Anything else ends the job here, as far as it was written.
     }
 }
+
+} // namespace orv

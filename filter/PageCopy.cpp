@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 
+namespace orv {
+
 namespace {
 
 constexpr std::size_t kReadBlock = 64 * 1024;
@@ -417,3 +419,5 @@ std::string copyInterleafClose(std::string_view pageEnd) {
     text += "}if\nsetpagedevice\nrestore\n";
     return text;
 }
+
+} // namespace orv

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <unordered_set>
 
+namespace orv {
+
 // A page printed a second time on a copy interleaf, read again from the spool
 // file rather than kept in memory.
 //
@@ -57,3 +59,5 @@ class PageCopy {
 // the page's bytes, `close` behind them; `pageEnd` ejects a blank interleaf.
 std::string copyInterleafOpen(std::string_view selectMedia);
 std::string copyInterleafClose(std::string_view pageEnd);
+
+} // namespace orv

@@ -1,5 +1,7 @@
 #include "PageDevice.hpp"
 
+namespace orv {
+
 namespace {
 
 constexpr std::string_view kName = "setpagedevice";
@@ -29,3 +31,5 @@ std::string withSystemSetPageDevice(std::string_view text) {
     out.append(text.substr(from));
     return out;
 }
+
+} // namespace orv

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace orv {
+
 // Generated page-device changes (the cover, inserted-sheet and interleaf
 // media, and the restoring of the body's page device) must take effect in
 // every job. CUPS's pstops turns the user-level setpagedevice off in N-up
@@ -15,3 +17,5 @@ inline constexpr std::string_view kSystemSetPageDevice = "systemdict/setpagedevi
 // "/setpagedevice") replaced by kSystemSetPageDevice. Applying it twice
 // changes nothing more.
 std::string withSystemSetPageDevice(std::string_view text);
+
+} // namespace orv

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+namespace orv {
+
 // Page insertion: a sheet of the insert media in front of each listed page,
 // blank (mode 0), with the listed page on its front (1), on its back (2), or
 // with the listed page and the one after it on its two sides (3).
@@ -239,3 +241,5 @@ void PublishingEngine::insertAtPage(std::size_t offset) {
         return;
     }
 }
+
+} // namespace orv

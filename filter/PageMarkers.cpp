@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace orv {
+
 namespace {
 
 constexpr std::string_view kPagePrefix = "%%Page: ";
@@ -106,3 +108,5 @@ std::optional<std::size_t> locateMarker(const SearchWindow& window, const Marker
     if (at == std::string_view::npos || at > window.chunkLength) return std::nullopt;
     return at;
 }
+
+} // namespace orv

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace orv {
+
 // Finding page boundaries in the job's bytes. Comparisons ignore the letter
 // case of ASCII letters; every other byte is compared as it is.
 
@@ -41,3 +43,5 @@ struct SearchWindow {
 // chunk may act on: the exact text, else a "%%Page: " whose ordinal matches.
 std::optional<std::size_t> locateMarker(const SearchWindow& window, const MarkerTarget& target,
                                         std::size_t from = 0);
+
+} // namespace orv

@@ -1,5 +1,7 @@
 #include "PostScriptText.hpp"
 
+namespace orv {
+
 namespace {
 
 bool isControl(unsigned char c) {
@@ -57,3 +59,5 @@ std::string unescapeOptionValue(std::string_view value) {
     }
     return out;
 }
+
+} // namespace orv

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+namespace orv {
+
 // Safe forms for values that come from the job options or the spooler and go
 // into the printer's job language or into PostScript. Plain ASCII letters,
 // digits and spaces come out unchanged by all of them.
@@ -26,3 +28,5 @@ std::string postScriptStringBody(std::string_view value);
 // An option value without its option-list escapes: a backslash stands for the
 // character after it; a backslash at the very end is dropped.
 std::string unescapeOptionValue(std::string_view value);
+
+} // namespace orv

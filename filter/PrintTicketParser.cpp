@@ -1,5 +1,7 @@
 #include "PrintTicketParser.hpp"
 
+namespace orv {
+
 namespace {
 
 // Index of the first unescaped byte in `stops` at or after `from`, or the size.
@@ -71,3 +73,5 @@ std::string cleanUpPrintTicketString(std::string_view text) {
     }
     return out;
 }
+
+} // namespace orv

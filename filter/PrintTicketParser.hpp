@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace orv {
+
 // Reads the filter's options argument: name=value words separated by spaces,
 // where a backslash makes the next byte part of the word. Works on bytes, so
 // a stray non-UTF-8 byte in one value cannot cost the other options.
@@ -28,3 +30,5 @@ class PrintTicketParser {
 
 // The watermark text's clean-up: each backslash-space becomes one space.
 std::string cleanUpPrintTicketString(std::string_view text);
+
+} // namespace orv

@@ -1,5 +1,7 @@
 #include "PrintableDataConverter.hpp"
 
+namespace orv {
+
 PrintableDataConverter::PrintableDataConverter() {
     writeBuffer.reserve(2 * kFlushThreshold);
 }
@@ -41,3 +43,5 @@ void PrintableDataConverter::flushWriteBuffer() {
     destination->writeAll(writeBuffer);
     writeBuffer.clear();
 }
+
+} // namespace orv

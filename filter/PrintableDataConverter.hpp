@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+namespace orv {
+
 // Rewrites the spooled job section by section (job-language header and
 // header comments, prolog, setup, the rest) and writes it through a small
 // buffer to the destination. The page engine reads and changes its fields.
@@ -89,3 +91,5 @@ class PrintableDataConverter {
     // covers, inserted sheets and interleaves at page boundaries.
     void processPublishingFuncs(std::string_view rest);
 };
+
+} // namespace orv

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace orv {
+
 namespace {
 
 constexpr std::size_t kReadBlock = 64 * 1024;
@@ -259,3 +261,5 @@ void PrintableDataConverter::processPublishingFuncs(std::string_view rest) {
     flushWriteBuffer();
     PublishingEngine(*this).run(rest);
 }
+
+} // namespace orv

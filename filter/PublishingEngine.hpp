@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace orv {
+
 class PrintableDataConverter;
 class EngineOutput;
 class PageCopy;
@@ -188,3 +190,5 @@ class PublishingEngine {
     bool warnedBlank_ = false;
     bool firstPageRecorded_ = false;
 };
+
+} // namespace orv

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <vector>
 
+namespace orv {
+
 namespace {
 
 // "%%BeginFeature:" followed by the given keyword as a whole word.
@@ -243,3 +245,5 @@ std::string selectionPrefix(bool unspecified) {
 std::string guarded(std::string_view text) {
     return "\nmark{\n" + std::string(text) + "\n}stopped cleartomark\n";
 }
+
+} // namespace orv

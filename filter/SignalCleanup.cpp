@@ -5,6 +5,8 @@
 #include <cstring>
 #include <unistd.h>
 
+namespace orv {
+
 namespace {
 
 // The handler may only touch async-signal-safe state: a fixed buffer.
@@ -58,3 +60,5 @@ TerminationSignalsBlocked::TerminationSignalsBlocked() {
 TerminationSignalsBlocked::~TerminationSignalsBlocked() {
     sigprocmask(SIG_SETMASK, &previous_, nullptr);
 }
+
+} // namespace orv

@@ -3,6 +3,8 @@
 #include <csignal>
 #include <string>
 
+namespace orv {
+
 // CUPS cancels a job with SIGTERM. These handlers remove the spool file and
 // end the filter at once; SIGPIPE is ignored so that a closed back end shows
 // up as a write error instead of killing the filter silently.
@@ -22,3 +24,5 @@ class TerminationSignalsBlocked {
   private:
     sigset_t previous_;
 };
+
+} // namespace orv

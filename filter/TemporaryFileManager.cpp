@@ -7,6 +7,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace orv {
+
 std::string TemporaryFileManager::temporaryDirectory() {
     const char* dir = std::getenv("TMPDIR");
     std::string path = (dir && *dir) ? dir : "/tmp";
@@ -38,3 +40,5 @@ TemporaryFileManager::~TemporaryFileManager() {
         fileList_.pop_back();
     }
 }
+
+} // namespace orv

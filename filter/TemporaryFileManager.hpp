@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace orv {
+
 // A plain two-slot holder.
 template <typename One, typename Two> struct NSPair {
     One one{};
@@ -36,3 +38,5 @@ class TemporaryFileManager {
 };
 
 inline constexpr const char* kSpoolFileTemplate = "com.orvanta.orvfilter.tmpXXXXXX";
+
+} // namespace orv

@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+namespace orv {
+
 // Transparency interleaving: an interleaf sheet behind every page printed on
 // the body media, blank (any non-zero mode but 2) or with the page printed on
 // it once more (mode 2). The boundaries are followed from the first page on,
@@ -118,3 +120,5 @@ void PublishingEngine::interleavingStep() {
     }
     interleafCarry_ = from > chunkLength_ ? from - chunkLength_ : 0;
 }
+
+} // namespace orv

@@ -1,5 +1,7 @@
 #include "Utf8.hpp"
 
+namespace orv {
+
 std::string_view cutAtCharacterBoundary(std::string_view text, std::size_t maxCharacters,
                                         std::size_t maxBytes) {
     auto continuation = [&](std::size_t i) {
@@ -16,3 +18,5 @@ std::string_view cutAtCharacterBoundary(std::string_view text, std::size_t maxCh
     }
     return text.substr(0, end);
 }
+
+} // namespace orv

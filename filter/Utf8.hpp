@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace orv {
+
 // Strict UTF-8 check: no overlong forms, no surrogates, nothing above U+10FFFF.
 using orv::isValidUtf8;
 
@@ -13,3 +15,5 @@ using orv::isValidUtf8;
 // not UTF-8 count as one character each.
 std::string_view cutAtCharacterBoundary(std::string_view text, std::size_t maxCharacters,
                                         std::size_t maxBytes);
+
+} // namespace orv

@@ -1,5 +1,7 @@
 #include "WatermarkProcedures.hpp"
 
+namespace orv {
+
 namespace {
 
 // The procedure text, cut around the one line that only one page per sheet has.
@@ -146,3 +148,5 @@ const std::string& watermarkEndPageHook() {
         "}stopped cleartomark\n";
     return hook;
 }
+
+} // namespace orv

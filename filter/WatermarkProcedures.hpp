@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace orv {
+
 // The watermark's PostScript: the parameter block with its defaults (the job
 // setup's watermark feature code sets the real values) and the two drawing
 // procedures. With more than one page per sheet the overlay is drawn in the
@@ -26,3 +28,5 @@ inline constexpr const char* kWatermarkPgrsNupHook =
 // sheet that is shipped (not for the device's deactivation). Set in the setup,
 // so that the job's own page saves and restores keep it.
 const std::string& watermarkEndPageHook();
+
+} // namespace orv

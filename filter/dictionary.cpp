@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace orv {
+
 namespace {
 
 // In the order the dictionary is built.
@@ -84,3 +86,5 @@ int jobSpoolingNumber(std::string_view choice) {
     auto it = optionNames->find(choice);
     return it == optionNames->end() ? 0 : it->second;
 }
+
+} // namespace orv

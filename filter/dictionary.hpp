@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+namespace orv {
+
 // The recorded job options: a fixed set of keys, each mapped to its first
 // non-empty value (empty means "not given"). Parsing only replaces values.
 class PrintTicketDictionary {
@@ -63,3 +65,5 @@ inline constexpr const char* pageBorder = "page-border";
 inline constexpr const char* sides = "sides";
 inline constexpr const char* duplex = "Duplex";
 } // namespace key
+
+} // namespace orv

@@ -1,5 +1,5 @@
 #include "FilterEntry.hpp"
 
 int main(int argc, char** argv) {
-    return orvfilterMain(argc, argv);
+    return orv::orvfilterMain(argc, argv);
 }

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+using namespace orv;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string argument(reinterpret_cast<const char*>(data), size);
     PrintTicketDictionary dictionary;

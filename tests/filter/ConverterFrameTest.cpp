@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+using namespace orv;
+
 namespace {
 
 using namespace std::string_literals;

@@ -10,6 +10,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+using namespace orv;
+
 namespace {
 
 struct CopyResult {

@@ -5,6 +5,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+using namespace orv;
+
 namespace {
 
 // Cover texts in the form the setup pass leaves them (guarded media selection).

@@ -3,6 +3,8 @@
 #include "PageDevice.hpp"
 #include "SectionRun.hpp"
 
+using namespace orv;
+
 namespace {
 
 const std::string kPages = "%%Page: 1 1\nshowpage\n%%Trailer\n%%EOF\n";

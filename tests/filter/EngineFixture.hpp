@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+using namespace orv;
+
 struct EngineSettings {
     int32_t covermodeCode = 0;
     int32_t covermodeButtonState = 1;

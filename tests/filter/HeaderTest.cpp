@@ -1,6 +1,8 @@
 #include "JobInfo.hpp"
 #include "SectionRun.hpp"
 
+using namespace orv;
+
 namespace {
 
 struct HeaderCase {

@@ -3,6 +3,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+using namespace orv;
+
 namespace {
 
 const std::string kTi = EngineSettings::kTimedia;

@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
+using namespace orv;
+
 namespace {
 
 std::vector<std::string> readLines(const std::string& bytes) {

@@ -4,6 +4,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+using namespace orv;
+
 namespace {
 
 const std::string P = EngineSettings::kPimedia;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace orv;
+
 namespace {
 
 const std::string kHeader =

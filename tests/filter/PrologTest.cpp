@@ -1,6 +1,8 @@
 #include "SectionRun.hpp"
 #include "WatermarkProcedures.hpp"
 
+using namespace orv;
+
 namespace {
 
 struct PrologCase {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace orv;
+
 namespace {
 
 // A text job as enscript writes it: short pages labelled "%%Page: (k) k",

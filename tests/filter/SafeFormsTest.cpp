@@ -1,6 +1,8 @@
 #include "PostScriptText.hpp"
 #include "SectionRun.hpp"
 
+using namespace orv;
+
 namespace {
 
 using namespace std::string_literals;

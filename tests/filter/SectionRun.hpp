@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
+using namespace orv;
+
 // Helpers for the tests of the filter's rewriting sections: they run the
 // built filter on a small job and compare whole outputs.
 

@@ -1,5 +1,7 @@
 #include "SectionRun.hpp"
 
+using namespace orv;
+
 namespace {
 
 struct SetupCase {

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+using namespace orv;
+
 namespace {
 
 struct Raster {
