@@ -81,7 +81,7 @@ void PrintableDataConverter::convertHeader() {
             }
             pjl += "@PJL ENTER LANGUAGE=POSTSCRIPT\n";
             queueToWriteString(pjl);
-            queueToWriteData(*line);
+            queueToWriteLine(*line);
         } else if (!sawTitle && hasPrefix(*line, "%%Title: ")) {
             sawTitle = true;
             queueToWriteString("%%Title: " + dscCommentValue(jobName) + "\n");
@@ -89,7 +89,7 @@ void PrintableDataConverter::convertHeader() {
             sawFor = true;
             queueToWriteString("%%For: " + dscCommentValue(userName) + "\n");
         } else {
-            queueToWriteData(*line);
+            queueToWriteLine(*line);
             if (hasPrefix(*line, "%%EndComments")) {
                 line = printableData->nextLine();
                 break;
@@ -124,7 +124,7 @@ void PrintableDataConverter::convertHeader() {
                 int32_t pages = firstDecimalNumber(*line);
                 jobInfo.originalPageCount = isSaturated(pages) ? 0 : static_cast<uint32_t>(pages);
             }
-            queueToWriteData(*line);
+            queueToWriteLine(*line);
         }
     }
     if (jobInfo.originalPageCount == 0)

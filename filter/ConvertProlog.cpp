@@ -28,7 +28,7 @@ void PrintableDataConverter::convertProlog() {
     // Writes `line` unless it ends the prolog; true when it did.
     auto endsProlog = [this](const Line* l) {
         if (!hasPrefix(*l, "%%EndProlog")) return false;
-        queueToWriteData(*l);
+        queueToWriteLine(*l);
         printableData->nextLine();
         return true;
     };
@@ -38,21 +38,21 @@ void PrintableDataConverter::convertProlog() {
         line = printableData->nextLine();
         if (!line) return false;
         if (endsProlog(line)) return false;
-        queueToWriteData(*line);
+        queueToWriteLine(*line);
         return true;
     };
 
     for (; line; line = printableData->nextLine()) {
         if (endsProlog(line)) return;
         if (!watermarkOn) {
-            queueToWriteData(*line);
+            queueToWriteLine(*line);
             continue;
         }
         if (definesEp(*line)) {
             queueToWriteString(kWatermarkEpHook);
             watermarkHookPlaced = true;
         } else if (!pdfFlag && hasPrefix(*line, "/endp")) {
-            queueToWriteData(*line);
+            queueToWriteLine(*line);
             if (!copyNextUnlessEnd()) return;
             line = printableData->nextLine();
             if (!line) return;
@@ -62,10 +62,10 @@ void PrintableDataConverter::convertProlog() {
                 watermarkHookPlaced = true;
             } else {
                 if (endsProlog(line)) return;
-                queueToWriteData(*line);
+                queueToWriteLine(*line);
             }
         } else if (!pdfFlag && hasPrefix(*line, "/pgrs")) {
-            queueToWriteData(*line);
+            queueToWriteLine(*line);
             line = printableData->nextLine();
             if (!line) return;
             if (endsProlog(line)) return;
@@ -73,7 +73,7 @@ void PrintableDataConverter::convertProlog() {
             pdfFlag = true;
             watermarkHookPlaced = true;
         } else {
-            queueToWriteData(*line);
+            queueToWriteLine(*line);
             continue;
         }
         if (!copyNextUnlessEnd()) return;

@@ -48,6 +48,11 @@ int64_t FileHandle::position() const {
     return at < 0 ? -1 : static_cast<int64_t>(at);
 }
 
+void FileHandle::seek(int64_t offset) {
+    if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0)
+        throw FilterError(describeErrno("cannot seek " + name_, errno));
+}
+
 void FileHandle::writeAll(std::string_view bytes) {
     const char* next = bytes.data();
     std::size_t left = bytes.size();

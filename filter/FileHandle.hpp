@@ -1,6 +1,7 @@
 #pragma once
 
-#include <cstddef>
+#include "ByteStream.hpp"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,7 +12,7 @@ namespace orv {
 // A byte stream over a file descriptor. Reads and writes retry interrupted
 // and partial transfers, so no byte is lost or written twice; any other
 // failure raises FilterError.
-class FileHandle {
+class FileHandle : public ByteStream {
   public:
     // Takes the descriptor; closes it when the handle goes if `owned`.
     FileHandle(int fd, bool owned, std::string name);
@@ -23,17 +24,13 @@ class FileHandle {
     static std::shared_ptr<FileHandle> standardOutput();
 
     int fd() const { return fd_; }
-    const std::string& name() const { return name_; }
-
-    // Up to `size` bytes; 0 at the end of the file.
-    std::size_t read(char* buffer, std::size_t size);
-    // Up to `size` bytes from `offset`, leaving the stream position alone; 0
-    // at the end of the file.
-    std::size_t readAt(int64_t offset, char* buffer, std::size_t size);
-    // The stream position, or -1 when the descriptor cannot seek (a pipe).
-    int64_t position() const;
-    void writeAll(std::string_view bytes);
-    void writeAll(const char* bytes, std::size_t size) { writeAll(std::string_view(bytes, size)); }
+    const std::string& name() const override { return name_; }
+    std::size_t read(char* buffer, std::size_t size) override;
+    std::size_t readAt(int64_t offset, char* buffer, std::size_t size) override;
+    int64_t position() const override;
+    void seek(int64_t offset) override;
+    void writeAll(std::string_view bytes) override;
+    using ByteStream::writeAll;
 
   private:
     int fd_;

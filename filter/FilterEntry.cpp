@@ -1,6 +1,7 @@
 #include "FilterEntry.hpp"
 
 #include "DecimalText.hpp"
+#include "FileHandle.hpp"
 #include "FilterError.hpp"
 #include "FilterVersion.hpp"
 #include "GestaltWrapper.hpp"
@@ -17,14 +18,13 @@
 #include <cstring>
 #include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
 namespace orv {
 
-std::shared_ptr<FileHandle> glPrintableData;
-std::shared_ptr<FileHandle> glToPrinter;
+std::shared_ptr<ByteStream> glPrintableData;
+std::shared_ptr<ByteStream> glToPrinter;
 int32_t totalPageNum = 0;
 
 namespace {
@@ -57,57 +57,58 @@ bool openStandardDescriptors() {
     return outputClosed;
 }
 
-// The job is empty because the named file could not be read: a fault to report,
-// not an empty job to print.
-void checkNamedFileGaveAJob(const char* path, const FileHandle& spool) {
-    if (!path || jobFileOpenError == 0) return;
-    struct stat info {};
-    if (::fstat(spool.fd(), &info) == 0 && info.st_size > 0) return;
-    throw FilterError(
-        describeErrno(std::string("cannot open the job file ") + path, jobFileOpenError));
-}
-
 int runJob(int argc, char** argv) {
     TemporaryFileManager manager;
-    std::shared_ptr<FileHandle> spool = manager.newTemporaryFile();
+    std::shared_ptr<ByteStream> spool = manager.newTemporaryFile();
     if (!spool) {
         reportError(describeErrno(
             "cannot create a spool file in " + TemporaryFileManager::temporaryDirectory(), errno));
         return 1;
     }
     GestaltWrapper::getSystemVersion(&versionNumber);
-    glPrintableData.reset();
-    glToPrinter.reset();
-
-    BuildAllDictionaries();
-    struct DictionaryGuard {
-        ~DictionaryGuard() { DestroyAllDictionaries(); }
-    } dictionaryGuard;
-    if (PrintTicketParser::parseAndRecordInside(argv[5], printTicketVariables))
-        setJobAndUserNameIfNotSet(argv[3], argv[2]);
-
     try {
         const char* jobFile = argc >= 7 ? argv[6] : nullptr;
         setPrintableData(jobFile);
-        dumpRawPrintableIntoTempFile(spool);
-        checkNamedFileGaveAJob(jobFile, *spool);
-        glPrintableData = spool;
+        std::shared_ptr<ByteStream> job = glPrintableData;
         setToPrinter(nullptr);
-        if (glPrintableData && glToPrinter)
-            PrintableDataConverter::converterWithPrintableAndSendTo(glPrintableData, glToPrinter)
-                ->convertPrintable();
+        convertJob({argv[3], argv[2], argv[5], jobFile, jobFileOpenError}, job, spool, glToPrinter);
     } catch (const FilterError& error) {
-        glPrintableData.reset();
-        glToPrinter.reset();
         reportError(error.what());
         return 1;
     }
-    glPrintableData.reset();
-    glToPrinter.reset();
     return 0;
 }
 
 } // namespace
+
+void convertJob(const JobArguments& arguments, const std::shared_ptr<ByteStream>& job,
+                const std::shared_ptr<ByteStream>& spool,
+                const std::shared_ptr<ByteStream>& printer) {
+    struct RunState {
+        RunState() { BuildAllDictionaries(); }
+        ~RunState() {
+            glPrintableData.reset();
+            glToPrinter.reset();
+            DestroyAllDictionaries();
+        }
+    } runState;
+    if (PrintTicketParser::parseAndRecordInside(arguments.options, printTicketVariables))
+        setJobAndUserNameIfNotSet(arguments.title, arguments.user);
+
+    glPrintableData = job;
+    const int64_t size = dumpRawPrintableIntoTempFile(spool);
+    // The job is empty because the named file could not be read: a fault to
+    // report, not an empty job to print.
+    if (size == 0 && arguments.jobFile && arguments.jobFileOpenError != 0)
+        throw FilterError(
+            describeErrno(std::string("cannot open the job file ") + arguments.jobFile,
+                          arguments.jobFileOpenError));
+    glPrintableData = spool;
+    glToPrinter = printer;
+    if (glPrintableData && glToPrinter)
+        PrintableDataConverter::converterWithPrintableAndSendTo(glPrintableData, glToPrinter)
+            ->convertPrintable();
+}
 
 void setJobAndUserNameIfNotSet(const char* title, const char* user) {
     if (!title || !user || !printTicketVariables) return;
@@ -142,27 +143,23 @@ int32_t pageCountFromTail(std::string_view window) {
     return orv::leadingInteger32(count.substr(0, 5));
 }
 
-void dumpRawPrintableIntoTempFile(const std::shared_ptr<FileHandle>& spool) {
-    if (!spool) return;
+int64_t dumpRawPrintableIntoTempFile(const std::shared_ptr<ByteStream>& spool) {
+    if (!spool || !glPrintableData) return 0;
     std::vector<char> block(kSpoolBlock);
     for (;;) {
         std::size_t got = glPrintableData->read(block.data(), block.size());
         if (got == 0) break;
         spool->writeAll(block.data(), got);
     }
-    off_t size = ::lseek(spool->fd(), 0, SEEK_CUR);
-    if (size < 0) throw FilterError(describeErrno("cannot seek " + spool->name(), errno));
+    const int64_t size = spool->position();
+    if (size < 0) throw FilterError("cannot seek " + spool->name());
     // The window: 255 bytes from 256 before the end (the very last byte is left out).
-    off_t from = size < 256 ? 0 : size - 256;
+    const int64_t from = size < 256 ? 0 : size - 256;
     char window[255];
-    ssize_t got;
-    do {
-        got = ::pread(spool->fd(), window, sizeof window, from);
-    } while (got < 0 && errno == EINTR);
-    if (got < 0) throw FilterError(describeErrno("cannot read " + spool->name(), errno));
-    totalPageNum = pageCountFromTail(std::string_view(window, static_cast<std::size_t>(got)));
-    if (::lseek(spool->fd(), 0, SEEK_SET) < 0)
-        throw FilterError(describeErrno("cannot seek " + spool->name(), errno));
+    std::size_t got = spool->readAt(from, window, sizeof window);
+    totalPageNum = pageCountFromTail(std::string_view(window, got));
+    spool->seek(0);
+    return size;
 }
 
 int orvfilterMain(int argc, char** argv) {

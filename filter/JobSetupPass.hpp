@@ -43,7 +43,9 @@ class JobSetupPass {
     // CUPS's pstops defines it: a PDF job, laid out by pdftopdf, has none.
     bool generatedPageEndsUseEspShowpage();
     void next() { line_ = converter_.printableData->nextLine(); }
-    void writeLine(const Line& line) { converter_.queueToWriteData(line); }
+    void writeLine(const Line& line) { converter_.queueToWriteLine(line); }
+    // The current line is the head of a line too long to capture whole.
+    bool lineIsCut() const { return converter_.printableData->lineIsCut(); }
     void write(std::string_view text) { converter_.queueToWriteString(text); }
 
     PrintableDataConverter& c() { return converter_; }

@@ -22,7 +22,9 @@ constexpr const char* kRestartNup = "\nuserdict/showpage/nupshowpage load put\ns
 // Expects currentLine() to be the line after "%%EndSetup"; reads the spool file to its end.
 void PrintableDataConverter::outputRestOfJob() {
     if (const Line* line = printableData->currentLine(); line && !line->empty())
-        queueToWriteData(*line);
+        queueToWriteLine(*line);
+    // A cut line ends before the cover text goes in.
+    printableData->finishCutLine();
     std::string_view block = printableData->inputBuffer();
     std::string_view rest =
         block.substr(std::min<std::size_t>(printableData->bufferIndex(), block.size()));
@@ -58,7 +60,7 @@ void PrintableDataConverter::outputRestOfJob() {
             processPublishingFuncs(rest);
         } else {
             // Unchanged, in large blocks: the job's bytes as they are.
-            ChunkStream stream(rest, printableData->fileHandle());
+            ChunkStream stream(rest, printableData->byteStream());
             EngineOutput output(destination);
             stream.drain(output);
             output.flush();

@@ -41,7 +41,7 @@ bool readNumber(std::string_view token, int64_t& value) {
 // copy's end marker in every byte that passes.
 class RangeReader {
   public:
-    RangeReader(FileHandle& file, int64_t from, int64_t to)
+    RangeReader(ByteStream& file, int64_t from, int64_t to)
         : file_(file), at_(from), end_(to), block_(new char[kReadBlock]) {}
 
     int get() {
@@ -91,7 +91,7 @@ class RangeReader {
         }
     }
 
-    FileHandle& file_;
+    ByteStream& file_;
     int64_t at_, end_;
     std::unique_ptr<char[]> block_;
     std::size_t size_ = 0, used_ = 0;
@@ -106,7 +106,7 @@ class PageWalker {
   public:
     using Sink = std::function<void(std::string_view)>;
 
-    PageWalker(FileHandle& file, int64_t from, int64_t to,
+    PageWalker(ByteStream& file, int64_t from, int64_t to,
                const std::unordered_set<int64_t>* renumber, const Sink* sink)
         : in_(file, from, to), renumber_(renumber), sink_(sink) {}
 
@@ -339,7 +339,7 @@ class PageWalker {
 
 } // namespace
 
-PageCopy::PageCopy(FileHandle& file, int64_t from, int64_t to) : file_(file), from_(from), to_(to) {
+PageCopy::PageCopy(ByteStream& file, int64_t from, int64_t to) : file_(file), from_(from), to_(to) {
     // Most pages never say "obj": they define no objects and are copied as
     // they are, at the speed of a plain copy.
     bool mayDefine = false, marker = false;

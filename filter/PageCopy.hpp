@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FileHandle.hpp"
+#include "ByteStream.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -34,7 +34,7 @@ class PageCopy {
     static constexpr std::size_t kMaxObjects = 65536;
 
     // Reads [from, to) of `file` and decides whether the copy can be made.
-    PageCopy(FileHandle& file, int64_t from, int64_t to);
+    PageCopy(ByteStream& file, int64_t from, int64_t to);
 
     bool possible() const { return reason_.empty(); }
     const std::string& reason() const { return reason_; }
@@ -46,7 +46,7 @@ class PageCopy {
   private:
     void forEachBlock(const std::function<void(std::string_view)>& use) const;
 
-    FileHandle& file_;
+    ByteStream& file_;
     int64_t from_, to_;
     bool verbatim_ = false; // nothing to renumber
     std::unordered_set<int64_t> defined_;

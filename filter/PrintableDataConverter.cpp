@@ -6,18 +6,21 @@ PrintableDataConverter::PrintableDataConverter() {
     writeBuffer.reserve(2 * kFlushThreshold);
 }
 
-PrintableDataConverter::PrintableDataConverter(std::shared_ptr<FileHandle> printable,
-                                               std::shared_ptr<FileHandle> dest)
+PrintableDataConverter::PrintableDataConverter(std::shared_ptr<ByteStream> printable,
+                                               std::shared_ptr<ByteStream> dest)
     : PrintableDataConverter() {
     setPrintableData(std::move(printable));
     destination = std::move(dest);
 }
 
-void PrintableDataConverter::setPrintableData(std::shared_ptr<FileHandle> printable) {
-    printableData = printable ? FileParser::parserWithFileHandle(std::move(printable)) : nullptr;
+void PrintableDataConverter::setPrintableData(std::shared_ptr<ByteStream> printable) {
+    printableData = printable ? FileParser::parserWithByteStream(std::move(printable)) : nullptr;
+    if (printableData)
+        printableData->setRestOfLineSink(
+            [this](std::string_view rest) { queueToWriteBytes(rest); });
 }
 
-void PrintableDataConverter::setDestination(std::shared_ptr<FileHandle> dest) {
+void PrintableDataConverter::setDestination(std::shared_ptr<ByteStream> dest) {
     destination = std::move(dest);
 }
 
@@ -35,6 +38,16 @@ void PrintableDataConverter::queueToWriteData(std::string_view data) {
     if (data.back() == '\0') data.remove_suffix(1);
     writeBuffer.append(data);
     if (writeBuffer.size() >= kFlushThreshold) flushWriteBuffer();
+}
+
+void PrintableDataConverter::queueToWriteBytes(std::string_view bytes) {
+    writeBuffer.append(bytes);
+    if (writeBuffer.size() >= kFlushThreshold) flushWriteBuffer();
+}
+
+void PrintableDataConverter::queueToWriteLine(const Line& line) {
+    queueToWriteData(line);
+    if (printableData && &line == printableData->currentLine()) printableData->keepRestOfLine();
 }
 
 void PrintableDataConverter::flushWriteBuffer() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FileHandle.hpp"
+#include "ByteStream.hpp"
 #include "FileParser.hpp"
 #include "JobInfo.hpp"
 #include "dictionary.hpp"
@@ -20,17 +20,17 @@ class PrintableDataConverter {
     static constexpr std::size_t kFlushThreshold = 4096;
 
     PrintableDataConverter();
-    PrintableDataConverter(std::shared_ptr<FileHandle> printable,
-                           std::shared_ptr<FileHandle> destination);
+    PrintableDataConverter(std::shared_ptr<ByteStream> printable,
+                           std::shared_ptr<ByteStream> destination);
     static std::unique_ptr<PrintableDataConverter>
-    converterWithPrintableAndSendTo(std::shared_ptr<FileHandle> printable,
-                                    std::shared_ptr<FileHandle> destination) {
+    converterWithPrintableAndSendTo(std::shared_ptr<ByteStream> printable,
+                                    std::shared_ptr<ByteStream> destination) {
         return std::make_unique<PrintableDataConverter>(std::move(printable),
                                                         std::move(destination));
     }
 
-    void setPrintableData(std::shared_ptr<FileHandle> printable);
-    void setDestination(std::shared_ptr<FileHandle> destination);
+    void setPrintableData(std::shared_ptr<ByteStream> printable);
+    void setDestination(std::shared_ptr<ByteStream> destination);
 
     // Runs the whole conversion; does nothing without a reader or destination.
     void convertPrintable();
@@ -39,11 +39,16 @@ class PrintableDataConverter {
     // reader carry one); the buffer is written once it holds 4096 bytes.
     void queueToWriteData(std::string_view data);
     void queueToWriteString(std::string_view text) { queueToWriteData(text); }
+    // Writes a line from the reader as it is; when it is the head of a cut
+    // line, its rest follows it unchanged.
+    void queueToWriteLine(const Line& line);
+    // Bytes as they are, a last zero byte included.
+    void queueToWriteBytes(std::string_view bytes);
     void flushWriteBuffer();
 
     // --- Converter fields (read and changed by the sections and the page engine)
     std::unique_ptr<FileParser> printableData;
-    std::shared_ptr<FileHandle> destination;
+    std::shared_ptr<ByteStream> destination;
     std::string writeBuffer;
     JobInfo jobInfo;
     std::string watermarkCode;

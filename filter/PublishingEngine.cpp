@@ -23,7 +23,7 @@ bool isSpace(char c) {
 
 // --- ChunkStream
 
-ChunkStream::ChunkStream(std::string_view rest, std::shared_ptr<FileHandle> file)
+ChunkStream::ChunkStream(std::string_view rest, std::shared_ptr<ByteStream> file)
     : rest_(rest), file_(std::move(file)), block_(new char[kReadBlock]) {}
 
 bool ChunkStream::refill() {
@@ -63,7 +63,7 @@ void ChunkStream::drain(EngineOutput& output) {
 
 // --- EngineOutput
 
-EngineOutput::EngineOutput(std::shared_ptr<FileHandle> destination)
+EngineOutput::EngineOutput(std::shared_ptr<ByteStream> destination)
     : destination_(std::move(destination)) {
     buffer_.reserve(kOutputBlock);
 }
@@ -108,17 +108,16 @@ int64_t PublishingEngine::ceilDiv(int64_t a, int64_t b) const {
 }
 
 void PublishingEngine::run(std::string_view rest) {
-    std::shared_ptr<FileHandle> file =
-        converter_.printableData ? converter_.printableData->fileHandle() : nullptr;
+    std::shared_ptr<ByteStream> file =
+        converter_.printableData ? converter_.printableData->byteStream() : nullptr;
     stream_ = std::make_unique<ChunkStream>(rest, file);
     // Copy interleaves read pages again from the spool file: stream position 0
     // (the first byte of `rest`) lies just behind the reader's last line.
     if (const int64_t at = file ? file->position() : -1; at >= 0)
         fileBase_ = at - static_cast<int64_t>(rest.size());
-    if (const Line* line =
-            converter_.printableData ? converter_.printableData->currentLine() : nullptr)
-        pageStart_ =
-            line->empty() ? 0 : -static_cast<int64_t>(line->size() - (line->back() == '\0'));
+    // The page begins with the reader's last line (already written), whole.
+    if (const FileParser* reader = converter_.printableData.get(); reader && reader->currentLine())
+        pageStart_ = reader->lineOffset() - reader->unreadOffset();
     start();
     stream_->next(window_);
     stream_->next(next_);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FileHandle.hpp"
+#include "ByteStream.hpp"
 #include "PageMarkers.hpp"
 
 #include <array>
@@ -23,7 +23,7 @@ class ChunkStream {
   public:
     static constexpr std::size_t kChunkSize = 4096;
 
-    ChunkStream(std::string_view rest, std::shared_ptr<FileHandle> file);
+    ChunkStream(std::string_view rest, std::shared_ptr<ByteStream> file);
     // Replaces `chunk` by the next chunk; empty at the end of the job.
     void next(std::string& chunk);
     // Writes everything not yet handed out to `output`, in blocks.
@@ -33,7 +33,7 @@ class ChunkStream {
     bool refill();
 
     std::string_view rest_;
-    std::shared_ptr<FileHandle> file_;
+    std::shared_ptr<ByteStream> file_;
     std::unique_ptr<char[]> block_;
     std::size_t blockSize_ = 0;
     std::size_t blockUsed_ = 0;
@@ -43,14 +43,14 @@ class ChunkStream {
 // Output gathered into large writes; a failed write raises FilterError.
 class EngineOutput {
   public:
-    explicit EngineOutput(std::shared_ptr<FileHandle> destination);
+    explicit EngineOutput(std::shared_ptr<ByteStream> destination);
     void write(std::string_view bytes);
     void flush();
     // The last byte written, or a line feed before the first.
     char lastByte() const { return lastByte_; }
 
   private:
-    std::shared_ptr<FileHandle> destination_;
+    std::shared_ptr<ByteStream> destination_;
     std::string buffer_;
     char lastByte_ = '\n';
 };

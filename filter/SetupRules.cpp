@@ -95,8 +95,10 @@ bool JobSetupPass::holdRule() {
         placeholders.push_back({"/Destination [0000]", destination, true});
     }
 
-    for (; line_ && !contains(*line_, "%%EndFeature") && !hasPrefix(*line_, "%%EndSetup"); next())
+    for (; line_ && !contains(*line_, "%%EndFeature") && !hasPrefix(*line_, "%%EndSetup"); next()) {
         write(completed(lineText(*line_), placeholders));
+        c().printableData->keepRestOfLine();
+    }
     if (line_ && contains(*line_, "%%EndFeature")) next();
     return true;
 }
@@ -118,6 +120,8 @@ bool JobSetupPass::inputSlotRule() {
             else
                 c().inputTrayStr.clear();
         }
+        // Part of a selection would be broken code: none is captured.
+        if (lineIsCut()) c().inputTrayStr.clear();
     }
     c().cvmediaStr = selectionPrefix(c().unspecifiedFlag) + c().inputTrayStr + "\n";
     return true;
@@ -184,16 +188,21 @@ bool JobSetupPass::coverRule() {
     std::string code(lineText(*line_));
     std::string front = prefix + "%%front cover\n" + code + "\n";
     std::string back = prefix + "%%back cover\n" + code + "\n";
+    bool brokenCapture = lineIsCut();
     if (isLong(*line_) && !contains(*line_, "<<")) {
         next(); // L2
         if (line_ && contains(*line_, "<<")) {
             front += lineText(*line_);
             back += lineText(*line_);
+            brokenCapture |= lineIsCut();
         } else {
-            front = prefix + "%%front cover\n";
-            back = prefix + "%%back cover\n";
+            brokenCapture = true;
         }
         if (line_ && contains(*line_, "} ")) writeLine(*line_);
+    }
+    if (brokenCapture) {
+        front = prefix + "%%front cover\n";
+        back = prefix + "%%back cover\n";
     }
     if (line_) next();
     c().frontCoverStr = guarded(front);
@@ -209,14 +218,18 @@ bool JobSetupPass::mediaCaptureRule(bool& pending, std::string_view feature, std
     next(); // L1
     const std::string prefix = selectionPrefix(c().unspecifiedFlag);
     media = prefix + (line_ ? std::string(lineText(*line_)) : std::string()) + "\n";
+    bool brokenCapture = line_ && lineIsCut();
     if (line_ && isLong(*line_) && !contains(*line_, "<<")) {
         next(); // L2
         if (line_ && contains(*line_, "<<"))
             media += lineText(*line_);
         else
-            media = prefix;
+            brokenCapture = true;
+        brokenCapture |= line_ && lineIsCut();
         if (line_ && contains(*line_, "} ")) writeLine(*line_);
     }
+    // Part of a selection would be broken code: only the prefix is used.
+    if (brokenCapture) media = prefix;
     if (line_) next();
     media = guarded(media);
     return true;

@@ -76,7 +76,7 @@ void PublishingEngine::placeInterleaf(std::size_t offset, int64_t pageStart, int
     std::shared_ptr<PageCopy> copy;
     std::string reason = "the job cannot be read again";
     if (fileBase_ >= 0 && fileBase_ + pageStart >= 0) {
-        copy = std::make_shared<PageCopy>(*converter_.printableData->fileHandle(),
+        copy = std::make_shared<PageCopy>(*converter_.printableData->byteStream(),
                                           fileBase_ + pageStart, fileBase_ + pageEnd);
         reason = copy->reason();
     }

@@ -1,3 +1,4 @@
+#include "FileHandle.hpp"
 #include "FilterRun.hpp"
 #include "PrintableDataConverter.hpp"
 

@@ -5,6 +5,7 @@
 // "%%EndSetup" as the setup pass leaves it, the converter's fields are set as
 // the setup pass would set them, and outputRestOfJob writes to a file.
 
+#include "FileHandle.hpp"
 #include "PageCopy.hpp"
 #include "PageDevice.hpp"
 #include "PrintableDataConverter.hpp"

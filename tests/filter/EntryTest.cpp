@@ -1,3 +1,4 @@
+#include "FileHandle.hpp"
 #include "FilterEntry.hpp"
 #include "FilterRun.hpp"
 #include "FilterVersion.hpp"

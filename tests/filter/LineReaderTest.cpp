@@ -1,8 +1,7 @@
 #include "FileParser.hpp"
 #include "LineOps.hpp"
-#include "RunProgram.hpp"
+#include "MemoryBytes.hpp"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 
 using namespace orv;
@@ -10,10 +9,7 @@ using namespace orv;
 namespace {
 
 std::vector<std::string> readLines(const std::string& bytes) {
-    ScratchDirectory tmp;
-    writeFile(tmp.file("in"), bytes);
-    auto handle = std::make_shared<FileHandle>(open(tmp.file("in").c_str(), O_RDONLY), true, "in");
-    FileParser parser(handle);
+    FileParser parser(std::make_shared<MemoryBytes>("in", bytes));
     std::vector<std::string> lines;
     while (const Line* line = parser.nextLine())
         lines.push_back(*line);
@@ -45,6 +41,46 @@ TEST(FileParser, LongLineWithoutTerminatorIsOneLine) {
     auto lines = readLines(input);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], input + "\0"s);
+}
+
+// A line past the limit: its head is the line, and its rest (through its
+// terminator) goes to the sink when the head was kept, nowhere otherwise.
+TEST(FileParser, ALineLongerThanTheLimitIsCutAndItsRestFollowsTheHead) {
+    constexpr std::size_t kLimit = FileParser::kLinePieceLimit;
+    struct Case {
+        const char* name;
+        std::string line; // the long line, terminator included
+        bool keep;
+        std::string next = "next\n"; // the line after it, if any
+    } cases[] = {
+        {"KeptLf", std::string(kLimit, 'a') + std::string(3 * 4096 + 5, 'b') + "\n", true},
+        {"KeptCrLf", std::string(kLimit, 'a') + "b\r\n", true},
+        {"DroppedLf", std::string(kLimit, 'a') + std::string(9000, 'b') + "\n", false},
+        {"KeptAtTheEnd", std::string(kLimit, 'a') + "bc", true, ""},
+        {"OneByteOverWithCr", std::string(kLimit, 'a') + "z\r", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FileParser parser(std::make_shared<MemoryBytes>("in", "first\n" + c.line + c.next));
+        std::string rest;
+        parser.setRestOfLineSink([&](std::string_view piece) { rest.append(piece); });
+        ASSERT_NE(parser.nextLine(), nullptr);
+        EXPECT_FALSE(parser.lineIsCut());
+        const Line* head = parser.nextLine();
+        ASSERT_NE(head, nullptr);
+        EXPECT_TRUE(parser.lineIsCut());
+        EXPECT_EQ(*head, c.line.substr(0, kLimit) + "\0"s);
+        if (c.keep) parser.keepRestOfLine();
+        const Line* after = parser.nextLine();
+        if (c.next.empty()) {
+            EXPECT_EQ(after, nullptr);
+        } else {
+            ASSERT_NE(after, nullptr);
+            EXPECT_FALSE(parser.lineIsCut());
+            EXPECT_EQ(*after, c.next + "\0"s);
+        }
+        EXPECT_EQ(rest, c.keep ? c.line.substr(kLimit) : "");
+    }
 }
 
 TEST(FileParser, NoHandleGivesNoLine) {

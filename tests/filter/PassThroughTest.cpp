@@ -58,3 +58,66 @@ TEST(PassThrough, UnstructuredInputFollowsTheHeader) {
 }
 
 } // namespace
+
+namespace {
+
+std::string replacedOnce(std::string text, const std::string& from, const std::string& to) {
+    std::size_t at = text.find(from);
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+std::string replacedAll(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// A line far longer than any the reader holds whole (300 KiB) in each section:
+// kept lines reach the printer unchanged, as their short stand-ins do;
+// lines a rule replaces go whole, as their short stand-ins do.
+TEST(PassThrough, LongLinesInEverySectionPassOrGoWhole) {
+    const std::string sample = fixture("sections/pstops-style-watermark-job.ps");
+    const std::string filler(300 * 1024, 'x');
+    const std::string features = "OxWatermarkState=On OxCoverModeState=On OxCoverModeValue=3";
+    struct Case {
+        const char* name;
+        std::string anchor; // the long line goes in front of this line
+        std::string shortLine, longLine;
+        bool kept; // else the rule's replacement stands for both
+        std::string options;
+    } cases[] = {
+        {"HeaderComment", "%%EndComments", "%short\n", "%" + filler + "\n", true, ""},
+        {"HeaderCommentCrLf", "%%EndComments", "%short\r\n", "%" + filler + "\r\n", true, features},
+        {"Title", "%%Creator:", "%%Title: short\n", "%%Title: " + filler + "\n", false, ""},
+        {"PrologPlain", "%%EndProlog", "%short\n", "%" + filler + "\n", true, ""},
+        {"PrologWatermark", "%%EndProlog", "/s (short) def\n", "/s (" + filler + ") def\n", true,
+         features},
+        {"PrologEpHook", "%%EndProlog", "/ep {short} def\n", "/ep {" + filler + "} def\n", false,
+         features},
+        {"SetupPlain", "%%EndSetup", "%short\n", "%" + filler + "\n", true, ""},
+        {"SetupFeatures", "%%EndSetup", "%short\n", "%" + filler + "\n", true, features},
+        {"FirstPage", "%%Page: 1 1", "%short\n", "%" + filler + "\n", true, features},
+        // The copy of page 1 begins with the long line, read again whole.
+        {"FirstPageCopied", "%%Page: 1 1", "%short\n", "%" + filler + "\n", true,
+         "OxTransparencyinterleavingValue=2"},
+    };
+    ScratchDirectory tmp;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(sample.find(c.anchor), std::string::npos);
+        const std::string withShort = replacedOnce(sample, c.anchor, c.shortLine + c.anchor);
+        const std::string withLong = replacedOnce(sample, c.anchor, c.longLine + c.anchor);
+        ProgramResult shortRun = runFilter(job(withShort, c.options), tmp.path());
+        ProgramResult longRun = runFilter(job(withLong, c.options), tmp.path());
+        ASSERT_EQ(shortRun.exitStatus, 0) << shortRun.err;
+        ASSERT_EQ(longRun.exitStatus, 0) << longRun.err;
+        const std::string expected =
+            c.kept ? replacedAll(shortRun.out, c.shortLine, c.longLine) : shortRun.out;
+        EXPECT_TRUE(longRun.out == expected)
+            << "output sizes " << longRun.out.size() << " and " << expected.size();
+    }
+}
+
+} // namespace
