@@ -323,7 +323,9 @@ TEST_F(DebianPackage, TheReadmesPolicyHidesAccessCodesAndBoxPasswordsFromOtherUs
         const std::string password =
             attributes.count("BoxPasswordValue") ? attributes["BoxPasswordValue"] : "";
         EXPECT_EQ(code, look.seesSecrets ? "4711" : "");
-        if (!printed) EXPECT_EQ(password, look.seesSecrets ? "secret77" : "");
+        if (!printed) {
+            EXPECT_EQ(password, look.seesSecrets ? "secret77" : "");
+        }
     }
     cupsd->run({"cancel", "-h", cupsd->host, "-a"});
 }
@@ -350,7 +352,7 @@ TEST_F(DebianPackage, RemovingItLeavesNothingBehind) {
     for (std::size_t i = 2; i < left.size(); ++i)
         EXPECT_NE(owners.find(": " + left[i] + "\n"), std::string::npos)
             << left[i] << " is left, owned by no package";
-    for (const std::string dir :
+    for (const std::string& dir :
          {std::string(ORV_PPD_DIR), std::string(INSTALL_PREFIX) + "/" + ORV_PRIVATE_LIBDIR,
           std::string(INSTALL_PREFIX) + "/share/doc/" + kPackage})
         EXPECT_FALSE(fs::exists(dir)) << dir << " is left";

@@ -2,6 +2,7 @@
 #include "FilterEntry.hpp"
 #include "FilterRun.hpp"
 #include "FilterVersion.hpp"
+#include "MemoryBytes.hpp"
 
 #include <csignal>
 #include <fcntl.h>
@@ -284,6 +285,26 @@ TEST(FilterEntry, SpoolingCopiesTheJobAndReadsItsTail) {
     EXPECT_EQ(spoolAndCount("%%Pages: 4\n"), 4);                                // short job
     EXPECT_EQ(spoolAndCount("%%Pages: 4\n" + std::string(300, 'x') + "\n"), 0); // too early
     EXPECT_EQ(spoolAndCount(""), 0);
+}
+
+// The filter run in process on memory writes what the program writes: the
+// seam that fuzzing and tests use is the same conversion.
+TEST(FilterEntry, RunInMemoryWritesWhatTheProgramWrites) {
+    const std::string sample = fixture("sections/pstops-style-watermark-job.ps");
+    const std::string optionLists[] = {
+        "",
+        "OxWatermarkState=On OxCoverModeValue=5 OxCovermodeRadioButtonState=2",
+        "OxTransparencyinterleavingValue=2 Duplex=DuplexNoTumble",
+    };
+    ScratchDirectory tmp;
+    for (const std::string& options : optionLists) {
+        ProgramResult program = runFilter(job(sample, options), tmp.path());
+        ASSERT_EQ(program.exitStatus, 0) << program.err;
+        auto printer = std::make_shared<MemoryBytes>("printer");
+        convertJob({"job", "alice", options.c_str()}, std::make_shared<MemoryBytes>("job", sample),
+                   std::make_shared<MemoryBytes>("spool"), printer);
+        EXPECT_TRUE(printer->bytes() == program.out) << options;
+    }
 }
 
 } // namespace
