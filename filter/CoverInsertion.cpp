@@ -1,4 +1,5 @@
 #include "CoverMode.hpp"
+#include "PageEnds.hpp"
 #include "PrintableDataConverter.hpp"
 #include "PublishingEngine.hpp"
 
@@ -13,8 +14,6 @@ namespace orv {
 using namespace coverMode;
 
 namespace {
-
-constexpr const char* kRestartNup = "\nuserdict/showpage/nupshowpage load put\nstartnup\n";
 
 int bitCount(int32_t bits) {
     return std::popcount(static_cast<uint32_t>(bits));
@@ -119,10 +118,8 @@ bool PublishingEngine::frontCoverStep() {
         if (!p) return false;
         std::string& cvmedia = converter_.cvmediaStr;
         cvmedia = wrapText("\nsetpagedevice\n%@\n", cvmedia);
-        if (converter_.duplexFlag && (cm & frontOutside) && !(cm & frontInside)) {
-            // The extra page end leaves the front cover's inside blank.
-            cvmedia = wrapText(jobSideNup() ? "\nshowpage\n%@" : pageEnd() + "%@", cvmedia);
-        }
+        if (converter_.duplexFlag && (cm & frontOutside) && !(cm & frontInside))
+            cvmedia = wrapText(kFrontCoverInsideBlank[pageEnds()], cvmedia);
         insert(*p, cvmedia);
         if (cm & frontInside) {
             cm &= ~frontInside;
@@ -153,10 +150,8 @@ void PublishingEngine::backCoverStep() {
     std::string& back = converter_.backCoverStr;
     if (converter_.duplexFlag) {
         const int64_t x = jobSideNup() ? ceilDiv(parityBase_, nup_) : parityBase_;
-        // A body sheet whose back would stay empty is finished first, so
-        // that the back cover starts on a sheet of its own.
         if ((bodyCount_ - x) % 2 != 0)
-            back = wrapText(jobSideNup() ? "\nfinalpage\nshowpage\n%@" : pageEnd() + "%@", back);
+            back = wrapText(kBodySheetEndBeforeBackCover[pageEnds()], back);
     }
     insert(*p, back, Insertion::BackCover);
     backPlacedAt_ = streamPosition(*p);
@@ -168,10 +163,8 @@ void PublishingEngine::blankBackStep() {
     auto p = locateMarker({window_, chunkLength_}, {"%%Tr", {}});
     if (!p) return;
     std::string& back = converter_.backCoverStr;
-    if (converter_.duplexFlag && (bodyCount_ - parityBase_) % 2 != 0) {
-        back = jobSideNup() ? wrapText(std::string("\nfinalpage\nshowpage\n%@") + kRestartNup, back)
-                            : wrapText(pageEnd() + "%@", back);
-    }
+    if (converter_.duplexFlag && (bodyCount_ - parityBase_) % 2 != 0)
+        back = wrapText(kBodySheetEndBeforeBlankBackCover[pageEnds()], back);
     insert(*p, back, Insertion::BackCover);
     blankBackPending_ = false;
 }

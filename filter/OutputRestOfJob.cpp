@@ -1,18 +1,13 @@
 #include "CoverMode.hpp"
 #include "FilterError.hpp"
 #include "PageDevice.hpp"
+#include "PageEnds.hpp"
 #include "PrintableDataConverter.hpp"
 #include "PublishingEngine.hpp"
 
 #include <exception>
 
 namespace orv {
-
-namespace {
-
-constexpr const char* kRestartNup = "\nuserdict/showpage/nupshowpage load put\nstartnup\n";
-
-} // namespace
 
 // Writes the line after "%%EndSetup" and the front cover text, then hands the
 // rest of the job (the unread rest of the reader's block first) to the page
@@ -38,20 +33,10 @@ void PrintableDataConverter::outputRestOfJob() {
         covermodeCode = 0;
     } else if (pages == 1 && frontPrinting) {
         // The one-page job's back cover, placed by the engine at the trailer.
-        const bool jobSideNup = pdfFlag && nup > 1;
-        if (duplexFlag) {
-            if (jobSideNup)
-                backCoverStr = wrapText(covermodeCode == coverMode::frontOutside
-                                            ? std::string("\nfinalpage\nshowpage\n%@") + kRestartNup
-                                            : std::string("\nfinalpage\n%@") + kRestartNup,
-                                        backCoverStr);
-            else if (covermodeCode == coverMode::frontOutside)
-                backCoverStr =
-                    wrapText(nup > 1 || borderFlag ? "\nESPshowpage\n%@\n" : "\nshowpage\n%@\n",
-                             backCoverStr);
-        } else if (jobSideNup) {
-            backCoverStr = wrapText(std::string("\nfinalpage\n%@") + kRestartNup, backCoverStr);
-        }
+        const PageEndTexts& ends = duplexFlag && covermodeCode == coverMode::frontOutside
+                                       ? kOnePageBackCoverAfterBlankInside
+                                       : kOnePageBackCover;
+        backCoverStr = wrapText(ends[pageEndsFor(nup, pdfFlag, borderFlag)], backCoverStr);
     }
     flushWriteBuffer();
 

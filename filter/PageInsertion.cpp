@@ -1,3 +1,4 @@
+#include "PageEnds.hpp"
 #include "PrintableDataConverter.hpp"
 #include "PublishingEngine.hpp"
 
@@ -12,7 +13,13 @@ namespace orv {
 namespace {
 
 constexpr std::size_t kMaxEntries = 10;
-constexpr const char* kRestartNup = "\nuserdict/showpage/nupshowpage load put\nstartnup\n";
+
+// The insert modes (pageinsertCode); any other mode inserts nothing.
+enum InsertMode : int32_t { kBlankSheet = 0, kPageOnFront = 1, kPageOnBack = 2, kPagePair = 3 };
+
+bool isInsertMode(int32_t mode) {
+    return mode >= kBlankSheet && mode <= kPagePair;
+}
 
 bool isListSeparator(char c) {
     return c == ',' || c == '\\' || c == ' ';
@@ -53,17 +60,15 @@ void PublishingEngine::parseInsertList() {
 // True while a listed page can still be reached: the entry test can pass now
 // or later (targets only move forward).
 bool PublishingEngine::insertionPending() const {
-    const int32_t mode = converter_.pageinsertCode;
-    if (mode < 0 || mode > 3 || insertIndex_ >= insertList_.size() || nextInsertPage_ < 0)
+    if (!isInsertMode(converter_.pageinsertCode) || insertIndex_ >= insertList_.size() ||
+        nextInsertPage_ < 0)
         return false;
     return insertOpen_ ||
            (firstBodyPage_ <= nextInsertPage_ && nextInsertPage_ <= pageCount_ - backSides_);
 }
 
 bool PublishingEngine::insertionEntryOpen() const {
-    const int32_t mode = converter_.pageinsertCode;
-    // Any other mode inserts nothing.
-    if (mode < 0 || mode > 3) return false;
+    if (!isInsertMode(converter_.pageinsertCode)) return false;
     return (nextInsertPage_ <= pageCount_ - backSides_ || insertOpen_) &&
            insertIndex_ < insertList_.size() && firstBodyPage_ <= nextInsertPage_;
 }
@@ -83,6 +88,10 @@ void PublishingEngine::computeGap(int64_t page) {
     relativePage_ = page - frontPagesUsed_;
     gap_ = relativePage_ - parityBase_;
     if (jobSideNup()) gap_ = ceilDiv(gap_, nup_);
+}
+
+bool PublishingEngine::gapIsEven() const {
+    return gap_ % 2 == 0;
 }
 
 void PublishingEngine::pageInsertionStep() {
@@ -105,141 +114,114 @@ void PublishingEngine::pageInsertionStep() {
 }
 
 void PublishingEngine::insertAtPage(std::size_t offset) {
-    const int32_t mode = converter_.pageinsertCode;
-    const bool nupJob = jobSideNup();
-    const bool twoSided = converter_.duplexFlag;
-    const std::string word(pageEndWord());
-    const std::string& media = converter_.pimediaStr;
-    const int64_t step = pageStep();
-    const int64_t page = nextInsertPage_;
-    auto put = [&](const std::string& format) { insert(offset, wrapText(format, media)); };
-    const std::string restart = kRestartNup;
-
-    // Mode 1's opening, also used by mode 3.
-    auto openFront = [&](bool evenGap) {
-        if (evenGap)
-            put(nupJob ? "save\ncurrentpagedevice\nfinalpage\nshowpage\n%@" + restart
-                       : word + "\nsave\ncurrentpagedevice\n%@\n");
-        else
-            put(nupJob ? "save\ncurrentpagedevice\nfinalpage\n%@" + restart
-                       : "save\ncurrentpagedevice\n%@\n");
-    };
-    // Mode 1's two-sided closing: the extra page end leaves the sheet's back blank.
-    auto closeWithBlankBack = [&] {
-        put(nupJob ? "\nsave\ncurrentpagedevice\nfinalpage\nshowpage\nsetpagedevice\nrestore\n"
-                     "setpagedevice\nrestore\n"
-                   : "\n" + word + "\nsetpagedevice\nrestore\n");
-    };
-    const std::string plainClose = "\nsetpagedevice\nrestore\n";
-
-    switch (mode) {
-    case 0: {
-        computeGap(page);
-        const bool even = gap_ % 2 == 0;
-        if (twoSided && even)
-            put(nupJob ? "save\ncurrentpagedevice\nfinalpage\nshowpage\n%@\nshowpage\nshowpage" +
-                             restart + "setpagedevice\nrestore\n"
-                       : word + "\nsave\ncurrentpagedevice\n%@\n" + word + "\n" + word +
-                             "\nsetpagedevice\nrestore\n");
-        else if (twoSided)
-            put(nupJob ? "save\ncurrentpagedevice\nfinalpage\n%@\nshowpage\nshowpage" + restart +
-                             "setpagedevice\nrestore\n"
-                       : "save\ncurrentpagedevice\n%@\n" + word + "\n" + word +
-                             "\nsetpagedevice\nrestore\n");
-        else
-            put(nupJob ? "save\ncurrentpagedevice\nfinalpage\nshowpage\n%@\nshowpage" + restart +
-                             "setpagedevice\nrestore\n"
-                       : "save\ncurrentpagedevice\n%@\n" + word + "\nsetpagedevice\nrestore\n");
-        parityBase_ = relativePage_ - step;
-        takeNextEntry();
+    switch (converter_.pageinsertCode) {
+    case kBlankSheet:
+        insertBlankSheet(offset);
         return;
-    }
-    case 1:
-        if (!insertOpen_) {
-            computeGap(page);
-            openFront(twoSided && gap_ % 2 == 0);
-            nextInsertPage_ = page + step;
-            parityBase_ = relativePage_;
-            insertOpen_ = true;
-        } else {
-            if (twoSided)
-                closeWithBlankBack();
-            else
-                put(plainClose);
-            takeNextEntry();
-            insertOpen_ = false;
-        }
+    case kPageOnFront:
+        insertSheetWithPageOnFront(offset);
         return;
-    case 2:
-        if (!insertOpen_) {
-            computeGap(page);
-            // The page end after the media selection leaves the sheet's front blank.
-            if (gap_ % 2 == 0)
-                put(nupJob ? "save\ncurrentpagedevice\nfinalpage\nshowpage\n%@\nshowpage" + restart
-                           : word + "\nsave\ncurrentpagedevice\n%@\n" + word + "\n");
-            else
-                put(nupJob ? "save\ncurrentpagedevice\nfinalpage\n%@\nshowpage" + restart
-                           : "save\ncurrentpagedevice\n%@\n" + word + "\n");
-            nextInsertPage_ = page + step;
-            parityBase_ = relativePage_;
-            insertOpen_ = true;
-        } else {
-            put(plainClose);
-            takeNextEntry();
-            insertOpen_ = false;
-        }
+    case kPageOnBack:
+        insertSheetWithPageOnBack(offset);
         return;
-    case 3:
-        if (!insertOpen_) {
-            computeGap(page);
-            const bool even = gap_ % 2 == 0;
-            if (!pairSwitch_)
-                openFront(even);
-            else if (even)
-                put(nupJob ? "\nfinalpage\nshowpage\n%@" + restart
-                           : word + "\nsetpagedevice\nrestore\nsave\ncurrentpagedevice\n%@\n");
-            else
-                put(nupJob ? "\nsetpagedevice\nrestore\nsave\ncurrentpagedevice\nfinalpage\n%@" +
-                                 restart
-                           : "\nsetpagedevice\nrestore\nsave\ncurrentpagedevice\n%@\n");
-            const bool nextListedFollows = insertIndex_ + 1 < insertList_.size() &&
-                                           insertList_[insertIndex_ + 1] == page + step;
-            if (nextListedFollows || page >= pageCount_ - backSides_) {
-                // The sheet gets no second body page.
-                nextInsertPage_ = page + step;
-                parityBase_ = relativePage_;
-            } else {
-                parityBase_ = relativePage_ + 1;
-                nextInsertPage_ = page + 2 * step;
-            }
-            insertOpen_ = true;
-            pairSwitch_ = false;
-            return;
-        }
-        if (relativePage_ != parityBase_ || nextInsertPage_ != insertList_[insertIndex_] + step) {
-            put(plainClose);
-            takeNextEntry();
-            insertOpen_ = false;
-        } else if (insertIndex_ + 2 >= insertList_.size() ||
-                   insertList_[insertIndex_ + 1] != insertList_[insertIndex_ + 2] - step) {
-            closeWithBlankBack();
-            parityBase_ = relativePage_;
-            takeNextEntry();
-            insertOpen_ = false;
-        } else {
-            // The next two entries continue the run: close this sheet and open the next.
-            put(nupJob ? "\nsave\ncurrentpagedevice\nfinalpage\nshowpage\n%@" + restart
-                       : "\n" + word + "\nsetpagedevice\nrestore\nsave\ncurrentpagedevice\n%@\n");
-            insertIndex_ += 2;
-            nextInsertPage_ = insertList_[insertIndex_];
-            insertOpen_ = false;
-            pairSwitch_ = true;
-            parityBase_ = relativePage_;
-        }
+    case kPagePair:
+        insertSheetWithPagePair(offset);
         return;
     default:
         return;
     }
+}
+
+void PublishingEngine::insertBlankSheet(std::size_t offset) {
+    computeGap(nextInsertPage_);
+    if (!converter_.duplexFlag)
+        insertSheetText(offset, kBlankSheetOneSided);
+    else
+        insertSheetText(offset, gapIsEven() ? kBlankSheetTwoSidedEvenGap : kBlankSheetTwoSided);
+    parityBase_ = relativePage_ - pageStep();
+    takeNextEntry();
+}
+
+void PublishingEngine::insertSheetWithPageOnFront(std::size_t offset) {
+    if (insertOpen_) {
+        closeSheet(offset, converter_.duplexFlag ? kCloseSheetWithBlankBack : kCloseSheet);
+        return;
+    }
+    computeGap(nextInsertPage_);
+    openSheetForFront(offset, converter_.duplexFlag && gapIsEven());
+    keepSheetOpenFor(nextInsertPage_, 1);
+}
+
+void PublishingEngine::insertSheetWithPageOnBack(std::size_t offset) {
+    if (insertOpen_) {
+        closeSheet(offset, kCloseSheet);
+        return;
+    }
+    // The same texts whether or not the job is two-sided.
+    computeGap(nextInsertPage_);
+    insertSheetText(offset, gapIsEven() ? kOpenSheetForBackEvenGap : kOpenSheetForBack);
+    keepSheetOpenFor(nextInsertPage_, 1);
+}
+
+void PublishingEngine::insertSheetWithPagePair(std::size_t offset) {
+    if (insertOpen_)
+        closeSheetOfPagePair(offset);
+    else
+        openSheetForPagePair(offset);
+}
+
+// The listed page goes on the sheet's front and the page after it on its
+// back, unless that page is listed too or the sheet holds the last body page.
+void PublishingEngine::openSheetForPagePair(std::size_t offset) {
+    const int64_t page = nextInsertPage_;
+    computeGap(page);
+    if (!pairSwitch_)
+        openSheetForFront(offset, gapIsEven());
+    else
+        insertSheetText(offset, gapIsEven() ? kOpenSheetAfterSwitchEvenGap : kOpenSheetAfterSwitch);
+    const bool nextListedFollows =
+        insertIndex_ + 1 < insertList_.size() && insertList_[insertIndex_ + 1] == page + pageStep();
+    keepSheetOpenFor(page, nextListedFollows || page >= pageCount_ - backSides_ ? 1 : 2);
+    pairSwitch_ = false;
+}
+
+void PublishingEngine::closeSheetOfPagePair(std::size_t offset) {
+    const int64_t step = pageStep();
+    if (relativePage_ != parityBase_ || nextInsertPage_ != insertList_[insertIndex_] + step) {
+        closeSheet(offset, kCloseSheet);
+    } else if (insertIndex_ + 2 >= insertList_.size() ||
+               insertList_[insertIndex_ + 1] != insertList_[insertIndex_ + 2] - step) {
+        parityBase_ = relativePage_;
+        closeSheet(offset, kCloseSheetWithBlankBack);
+    } else {
+        // The next two entries continue the run: close this sheet and open the next.
+        insertSheetText(offset, kSwitchSheet);
+        insertIndex_ += 2;
+        nextInsertPage_ = insertList_[insertIndex_];
+        insertOpen_ = false;
+        pairSwitch_ = true;
+        parityBase_ = relativePage_;
+    }
+}
+
+void PublishingEngine::insertSheetText(std::size_t offset, const PageEndTexts& texts) {
+    insert(offset, wrapText(texts[pageEnds()], converter_.pimediaStr));
+}
+
+void PublishingEngine::openSheetForFront(std::size_t offset, bool endBodyPageFirst) {
+    insertSheetText(offset, endBodyPageFirst ? kOpenSheetForFrontEvenGap : kOpenSheetForFront);
+}
+
+void PublishingEngine::keepSheetOpenFor(int64_t page, int64_t pages) {
+    nextInsertPage_ = page + pages * pageStep();
+    parityBase_ = relativePage_ + pages - 1;
+    insertOpen_ = true;
+}
+
+void PublishingEngine::closeSheet(std::size_t offset, const PageEndTexts& closing) {
+    insertSheetText(offset, closing);
+    takeNextEntry();
+    insertOpen_ = false;
 }
 
 } // namespace orv

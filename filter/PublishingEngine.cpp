@@ -95,12 +95,8 @@ bool PublishingEngine::jobSideNup() const {
     return converter_.pdfFlag && nup_ > 1;
 }
 
-std::string_view PublishingEngine::pageEndWord() const {
-    return (nup_ > 1 || converter_.borderFlag) ? "ESPshowpage" : "showpage";
-}
-
-std::string PublishingEngine::pageEnd() const {
-    return "\n" + std::string(pageEndWord()) + "\n";
+PageEnds PublishingEngine::pageEnds() const {
+    return pageEndsFor(nup_, converter_.pdfFlag, converter_.borderFlag);
 }
 
 int64_t PublishingEngine::ceilDiv(int64_t a, int64_t b) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ByteStream.hpp"
+#include "PageEnds.hpp"
 #include "PageMarkers.hpp"
 
 #include <array>
@@ -105,9 +106,8 @@ class PublishingEngine {
     // first page of that side; where pstops or pdftopdf laid the job out N-up
     // (the markers and N count sheets) the sheet's number.
     int64_t markerForDocumentPage(int64_t page) const;
-    std::string_view pageEndWord() const;
-    // A page end outside job-side N-up: "\nshowpage\n" or "\nESPshowpage\n".
-    std::string pageEnd() const;
+    // Which form of the generated texts' page ends this job needs.
+    PageEnds pageEnds() const;
     int64_t ceilDiv(int64_t a, int64_t b) const;
 
     // --- covers (CoverInsertion.cpp)
@@ -123,9 +123,24 @@ class PublishingEngine {
     bool insertionPending() const;
     bool insertionEntryOpen() const;
     void pageInsertionStep();
+    // Acts for the listed page (or the sheet open on it) at `offset`, by the insert mode.
     void insertAtPage(std::size_t offset);
+    void insertBlankSheet(std::size_t offset);
+    void insertSheetWithPageOnFront(std::size_t offset);
+    void insertSheetWithPageOnBack(std::size_t offset);
+    void insertSheetWithPagePair(std::size_t offset);
+    void openSheetForPagePair(std::size_t offset);
+    void closeSheetOfPagePair(std::size_t offset);
+    // The shared openings and closings.
+    void insertSheetText(std::size_t offset, const PageEndTexts& texts);
+    void openSheetForFront(std::size_t offset, bool endBodyPageFirst);
+    // The sheet opened at `page` takes `pages` body pages (1 or 2) and is
+    // closed in front of the page after them.
+    void keepSheetOpenFor(int64_t page, int64_t pages);
+    void closeSheet(std::size_t offset, const PageEndTexts& closing);
     void takeNextEntry();
     void computeGap(int64_t page);
+    bool gapIsEven() const;
 
     // The pages from `position` on are printed on an inserted sheet (true) or
     // on the body media; recorded by page insertion as it opens and closes sheets.

@@ -1,4 +1,5 @@
 #include "PageCopy.hpp"
+#include "PageEnds.hpp"
 #include "PrintableDataConverter.hpp"
 #include "PublishingEngine.hpp"
 
@@ -15,8 +16,6 @@ namespace orv {
 // side).
 
 namespace {
-
-constexpr const char* kRestartNup = "\nuserdict/showpage/nupshowpage load put\nstartnup\n";
 
 // A copy runs with the page end its page had: pstops switches showpage off in
 // N-up and bordered jobs and back on after the last sheet, where that sheet's
@@ -48,13 +47,7 @@ bool PublishingEngine::interleafFollows(int64_t pageStart, int64_t pageEnd) cons
 }
 
 std::string PublishingEngine::blankInterleaf() const {
-    if (jobSideNup())
-        return wrapText(std::string("save\ncurrentpagedevice\nfinalpage\n%@\nshowpage") +
-                            kRestartNup,
-                        converter_.timediaStr);
-    return wrapText("save\ncurrentpagedevice\n%@" + std::string(pageEndWord()) +
-                        "\nsetpagedevice\nrestore\n",
-                    converter_.timediaStr);
+    return wrapText(kBlankInterleaf[pageEnds()], converter_.timediaStr);
 }
 
 void PublishingEngine::warnBlankInterleaves(int64_t page, const std::string& reason) {
@@ -85,13 +78,12 @@ void PublishingEngine::placeInterleaf(std::size_t offset, int64_t pageStart, int
         insert(offset, blankInterleaf(), Insertion::Interleaf);
         return;
     }
-    const std::string& media = converter_.timediaStr;
     std::string open = kRestoreShowpage;
-    open += jobSideNup() ? wrapText(std::string("finalpage\n%@") + kRestartNup, media) : media;
+    open += wrapText(kCopyInterleafMedia[pageEnds()], converter_.timediaStr);
     insert(offset, copyInterleafOpen(open), Insertion::Interleaf);
     Insertion& placed = insertions_.back();
     placed.copy = std::move(copy);
-    placed.copyClose = copyInterleafClose(jobSideNup() ? "showpage" : pageEndWord());
+    placed.copyClose = copyInterleafClose(kPageEndWord[pageEnds()]);
 }
 
 void PublishingEngine::interleavingStep() {
