@@ -3,8 +3,8 @@
 // that refuses to define an object twice (Ghostscript's PostScript from PDF)
 // runs it; a page that cannot be copied safely gets a blank interleaf and the
 // job a single warning.
-#include "FileHandle.hpp"
 #include "EngineFixture.hpp"
+#include "FileHandle.hpp"
 #include "FilterRun.hpp"
 #include "PageCopy.hpp"
 
