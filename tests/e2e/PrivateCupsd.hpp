@@ -14,6 +14,9 @@
 // traverse (the filters run as lp). What it runs and reads is the caller's
 // choice: a scratch ServerBin and DataDir, or the system's own.
 
+// A TCP port on 127.0.0.1 that nothing listens on right now; -1 when none.
+int freeLoopbackPort();
+
 struct CupsdSetup {
     std::string serverBin; // ServerBin: filter/, daemon/ (cups-exec, cups-driverd), backend/
     std::string dataDir;   // DataDir: its model/ and drv/ folders feed the driver list

@@ -4,6 +4,7 @@
 // through Playwright (tests/print-dialog/browser/dialog.mjs). What reached the
 // queue is read back and run through Ghostscript.
 #include "ChainHarness.hpp"
+#include "PrivateCupsd.hpp"
 
 #include <arpa/inet.h>
 #include <chrono>
@@ -28,20 +29,6 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr int kSkipExit = 77;
-
-int freeLoopbackPort() {
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    int port = -1;
-    if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-        port = ntohs(a.sin_port);
-    close(s);
-    return port;
-}
 
 // A private scheduler with one queue, "pell", printing to a file.
 class Scheduler {
