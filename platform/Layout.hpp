@@ -65,6 +65,8 @@ struct LayoutNode {
     std::optional<StepperRange> range;
     // A text field that follows a stepper: the stepper's outlet in the same layout.
     std::string follows;
+    // A text field whose text dumps show as stars (see TextField).
+    bool concealedInDumps = false;
 };
 
 // A fault in a layout or its owner (an outlet or action the owner lacks, a

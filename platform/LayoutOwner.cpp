@@ -111,8 +111,10 @@ void applyNodeState(View& view, const LayoutNode& node) {
         }
     }
     if (auto* table = dynamic_cast<TableView*>(&view)) table->tableColumns() = node.tableColumns;
-    if (auto* field = dynamic_cast<TextField*>(&view))
+    if (auto* field = dynamic_cast<TextField*>(&view)) {
         field->setStringValue(node.items.empty() ? "" : node.items.front());
+        field->setConcealedInDumps(node.concealedInDumps);
+    }
 }
 
 } // namespace

@@ -95,7 +95,7 @@ bool TextField::performClick() {
 
 void TextField::describeState(std::ostream& out) const {
     out << "text=";
-    if (secure_)
+    if (secure_ || concealedInDumps_)
         writeQuoted(out, std::string(text_.size(), '*'));
     else
         writeQuoted(out, text_);

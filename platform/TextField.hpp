@@ -31,6 +31,10 @@ class TextField : public Control {
     void setSelectable(bool flag) { selectable_ = flag; }
     bool isSecure() const { return secure_; }
     void setSecure(bool flag) { secure_ = flag; }
+    // A text the user sees on screen but no dump records (an access code):
+    // dumps show it as stars, as they do a secure field's.
+    bool isConcealedInDumps() const { return concealedInDumps_; }
+    void setConcealedInDumps(bool flag) { concealedInDumps_ = flag; }
     // Colour names only; the headless layer shows them in dumps.
     const std::string& textColor() const { return textColor_; }
     void setTextColor(std::string name) { textColor_ = std::move(name); }
@@ -74,6 +78,7 @@ class TextField : public Control {
     bool editable_ = true;
     bool selectable_ = true;
     bool secure_ = false;
+    bool concealedInDumps_ = false;
     bool editing_ = false;
     std::string textColor_ = "black";
     std::string backgroundColor_ = "white";

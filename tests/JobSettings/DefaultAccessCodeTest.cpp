@@ -1,6 +1,6 @@
 // The user's own default access code in place of a code every such printer's
 // users know: drawn once per user, kept in the user's preferences, offered in
-// the field, and nowhere else.
+// the field (which dumps show as stars), and nowhere else.
 #include "DefaultAccessCode.hpp"
 
 #include "JobSettingsDialog.hpp"
@@ -32,7 +32,8 @@ const std::string kChoosePrivatePrint = "show OrvantaJobSettings\ntick jobStorag
 
 struct DialogRun {
     ProgramResult result;
-    std::string fieldCode; // what the access code field showed in the dump
+    std::string fieldShows; // the access code field's text in the dump (stars for a code)
+    std::string savedCode;  // AccessCodeValue in the saved option list
 };
 
 DialogRun choosePrivatePrint(const std::string& prefs, const std::string& settingsFile = "",
@@ -49,7 +50,9 @@ DialogRun choosePrivatePrint(const std::string& prefs, const std::string& settin
     DialogRun r{runProgram(run), ""};
     std::smatch match;
     static const std::regex field("textfield accessCodeTextField text=\"([^\"]*)\"");
-    if (std::regex_search(r.result.err, match, field)) r.fieldCode = match[1];
+    if (std::regex_search(r.result.err, match, field)) r.fieldShows = match[1];
+    static const std::regex saved("AccessCodeValue=\"?([0-9]*)");
+    if (std::regex_search(r.result.out, match, saved)) r.savedCode = match[1];
     return r;
 }
 
@@ -60,9 +63,10 @@ TEST(DefaultAccessCode, EachUserGetsACodeOfTheirOwn) {
         std::string prefs = home.file("user" + std::to_string(user));
         DialogRun r = choosePrivatePrint(prefs, "", "save\n");
         ASSERT_EQ(r.result.exitStatus, 0) << r.result.err;
-        EXPECT_TRUE(orv::isFourDigitCode(r.fieldCode)) << r.result.err;
-        EXPECT_EQ(r.fieldCode, storedCode(prefs));
-        codes.insert(r.fieldCode);
+        EXPECT_EQ(r.fieldShows, "****") << r.result.err;
+        EXPECT_TRUE(orv::isFourDigitCode(r.savedCode)) << r.result.out;
+        EXPECT_EQ(r.savedCode, storedCode(prefs));
+        codes.insert(r.savedCode);
     }
     // Six users all with one code would be a shared code (chance 1e-20 if drawn).
     EXPECT_GT(codes.size(), 1u);
@@ -72,8 +76,8 @@ TEST(DefaultAccessCode, TheSameUserGetsTheSameCodeAgain) {
     ScratchDirectory home;
     DialogRun first = choosePrivatePrint(home.file("prefs"), "", "save\n");
     DialogRun second = choosePrivatePrint(home.file("prefs"), "", "save\n");
-    ASSERT_TRUE(orv::isFourDigitCode(first.fieldCode)) << first.result.err;
-    EXPECT_EQ(second.fieldCode, first.fieldCode);
+    ASSERT_TRUE(orv::isFourDigitCode(first.savedCode)) << first.result.out;
+    EXPECT_EQ(second.savedCode, first.savedCode);
 
     // In another application of the same user: ticking the access code box.
     JobSettingsDialog dialog(kShippedPpd, {}, home.file("prefs-in-process"));
@@ -95,11 +99,12 @@ TEST(DefaultAccessCode, AFreshUsersCodeIsOnlyInTheFieldAndThePreferencesFile) {
     // The dialog is left without saving: the code is only offered.
     DialogRun r = choosePrivatePrint(prefs, home.file("settings"));
     EXPECT_TRUE(contains(r.result.err, "without save or print")) << r.result.err;
-    ASSERT_TRUE(orv::isFourDigitCode(r.fieldCode)) << r.result.err;
-    const std::string& code = r.fieldCode;
+    EXPECT_EQ(r.fieldShows, "****") << r.result.err;
+    std::string code = storedCode(prefs);
+    ASSERT_TRUE(orv::isFourDigitCode(code));
 
-    // What the dialog shows goes to standard error: the code once, in the field.
-    EXPECT_EQ(r.result.err.find(code), r.result.err.rfind(code));
+    // The field offers it on screen; the dump on standard error shows stars.
+    EXPECT_FALSE(contains(r.result.err, code)) << r.result.err;
     EXPECT_FALSE(contains(r.result.out, code));
     std::vector<std::string> holders;
     for (const auto& entry : fs::recursive_directory_iterator(home.path()))
@@ -115,7 +120,7 @@ TEST(DefaultAccessCode, WithoutUsablePreferencesTheFieldStaysEmptyAndValidationA
     ScratchDirectory home;
     writeFile(home.file("not-a-folder"), "");
     DialogRun r = choosePrivatePrint(home.file("not-a-folder/orvanta"), "", "print\n");
-    EXPECT_EQ(r.fieldCode, "") << r.result.err;
+    EXPECT_EQ(r.fieldShows, "") << r.result.err;
     EXPECT_EQ(r.result.exitStatus, 1);
     EXPECT_TRUE(contains(r.result.err, "Invalid Access Code")) << r.result.err;
     EXPECT_FALSE(contains(r.result.out + r.result.err, "7391"));
@@ -129,8 +134,8 @@ TEST(DefaultAccessCode, AStoredValueThatIsNoCodeIsReplaced) {
         ASSERT_FALSE(store.synchronize());
     }
     DialogRun r = choosePrivatePrint(home.file("prefs"), "", "save\n");
-    EXPECT_TRUE(orv::isFourDigitCode(r.fieldCode)) << r.result.err;
-    EXPECT_EQ(storedCode(home.file("prefs")), r.fieldCode);
+    EXPECT_TRUE(orv::isFourDigitCode(r.savedCode)) << r.result.out;
+    EXPECT_EQ(storedCode(home.file("prefs")), r.savedCode);
 }
 
 } // namespace

@@ -96,7 +96,7 @@ TEST(JobSettingsRestore, ReadsThePanelFromTheSettingsAndSavesItBack) {
          R"(OxJobSettingsEnabled="On" ZRCollate="PrivatePrint" AccessCodeValue="0042" )"
          R"(JobNameValue=- BoxNumberValue=- BoxPasswordValue=- OxCustomBoxPromptFlag="Off" )",
          {"checkbox accessCodeCheckBox \"Access code:\" state=1 disabled",
-          "textfield accessCodeTextField text=\"0042\" enabled"}},
+          "textfield accessCodeTextField text=\"****\" enabled"}},
         // Choosing Private Print by hand would switch the code on; a restore
         // takes the stored state, which has no code.
         {"PrivatePrintWithoutACode",
@@ -200,7 +200,9 @@ TEST(JobSettingsSave, CommitsTheEditInProgress) {
         dialog.run("show OrvantaJobSettings\ntick jobStorageCheckBox\n"
                    "select featuresPopUpButton \"Stored Job\"\n"
                    "tick accessCodeCheckBox\nedit accessCodeTextField 4711\ndump\nsave\n");
-    EXPECT_TRUE(contains(out, "textfield accessCodeTextField text=\"4711\" editing")) << out;
+    // The field shows the code on screen; a dump, like any record, does not.
+    EXPECT_TRUE(contains(out, "textfield accessCodeTextField text=\"****\" editing")) << out;
+    EXPECT_FALSE(contains(out, "4711")) << out;
     EXPECT_TRUE(contains(out, "save: accepted")) << out;
     EXPECT_EQ(dialog.setting("AccessCodeValue"), "4711");
 }
@@ -292,7 +294,7 @@ TEST(JobSettingsSwitching, PrivatePrintLocksTheCodeOnWithTheUsersDefaultCode) {
     ASSERT_TRUE(orv::isFourDigitCode(code));
     EXPECT_TRUE(contains(out, "checkbox accessCodeCheckBox \"Access code:\" state=1 disabled\n"))
         << out;
-    EXPECT_TRUE(contains(out, "textfield accessCodeTextField text=\"" + code + "\" enabled"));
+    EXPECT_TRUE(contains(out, "textfield accessCodeTextField text=\"****\" enabled"));
     EXPECT_TRUE(contains(out, "view pdeView size=500x210\n"));
     EXPECT_EQ(dialog.setting("AccessCodeValue"), code);
     EXPECT_EQ(dialog.setting("ZRCollate"), "PrivatePrint");
