@@ -6,6 +6,7 @@
 // which media it is taken.
 #include "ChainHarness.hpp"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -89,45 +90,25 @@ class PublishingToPaper : public testing::Test {
 
     // The printer-ready job as Ghostscript renders it.
     std::vector<RenderedPage> print(const std::vector<std::string>& options) {
-        // As runCupsfilter does, with this test's PPD (the queue's copy).
-        ProgramRun run;
-        run.arguments = {findProgram("cupsfilter"), "-c", serverBin.cupsFilesConf, "-p", ppd, "-m",
-                         "printer/orvanta-pell",    "-e"};
-        for (const auto& option : options) {
-            run.arguments.push_back("-o");
-            run.arguments.push_back(option);
-        }
-        run.arguments.push_back(dir.file("job.ps"));
-        ProgramResult filtered = runProgram(run);
+        CupsfilterRun run;
+        run.input = dir.file("job.ps");
+        run.options = options;
+        run.ppd = ppd;
+        ProgramResult filtered = runCupsfilter(serverBin, run);
         EXPECT_EQ(filtered.exitStatus, 0) << filtered.err;
         printerReady = filtered.out;
         writeFile(dir.file("out.prn"), printerReady);
-        ProgramRun gs;
-        gs.arguments = {findProgram("gs"),
-                        "-q",
-                        "-dSAFER",
-                        "-dBATCH",
-                        "-dNOPAUSE",
-                        "-sDEVICE=bbox",
-                        "-dDEVICEWIDTHPOINTS=595",
-                        "-dDEVICEHEIGHTPOINTS=842",
-                        "-dFIXEDMEDIA",
-                        dir.file("trace.ps"),
-                        dir.file("out.prn")};
-        ProgramResult r = runProgram(gs);
-        EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
+        GhostscriptReading gs =
+            interpretWithGhostscript({dir.file("trace.ps"), dir.file("out.prn")});
+        EXPECT_EQ(gs.exitStatus, 0) << gs.messages;
         std::vector<std::string> media;
-        std::istringstream trace(r.out);
+        std::istringstream trace(gs.messages);
         for (std::string line; std::getline(trace, line);)
             if (line.rfind("page ", 0) == 0) media.push_back(line.substr(5));
         std::vector<RenderedPage> pages;
-        std::istringstream boxes(r.err);
-        for (std::string line; std::getline(boxes, line);) {
-            int x0, y0, x1, y1;
-            if (std::sscanf(line.c_str(), "%%%%BoundingBox: %d %d %d %d", &x0, &y0, &x1, &y1) != 4)
-                continue;
+        for (const PageBox& box : gs.pages) {
             RenderedPage page;
-            page.jobPage = y1 > y0 ? (y1 - 100) / 10 : 0;
+            page.jobPage = box.y1 > box.y0 ? static_cast<int>(std::lround(box.y1) - 100) / 10 : 0;
             if (pages.size() < media.size()) page.media = media[pages.size()];
             pages.push_back(page);
         }

@@ -4,55 +4,12 @@
 #include "ChainHarness.hpp"
 
 #include <algorithm>
-#include <cctype>
-#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct Raster {
-    int width = 0, height = 0;
-    std::string pixels; // RGB, row by row from the top
-};
-
-// A binary PPM: "P6", width, height, maximum value (comments may come between
-// them), one white-space byte, then the pixels.
-Raster readPpm(const std::string& path) {
-    std::string ppm = readFile(path);
-    Raster raster;
-    if (ppm.compare(0, 2, "P6") != 0) return raster;
-    std::size_t at = 2;
-    int fields[3] = {0, 0, 0};
-    for (int& field : fields) {
-        while (at < ppm.size() &&
-               (std::isspace(static_cast<unsigned char>(ppm[at])) || ppm[at] == '#'))
-            at = ppm[at] == '#' ? ppm.find('\n', at) : at + 1;
-        while (at < ppm.size() && std::isdigit(static_cast<unsigned char>(ppm[at])))
-            field = field * 10 + (ppm[at++] - '0');
-    }
-    if (at >= ppm.size() || fields[0] <= 0 || fields[1] <= 0) return raster;
-    raster.width = fields[0];
-    raster.height = fields[1];
-    raster.pixels = ppm.substr(at + 1);
-    if (raster.pixels.size() != std::size_t(raster.width) * raster.height * 3) raster = {};
-    return raster;
-}
-
-// Red pixels in the part of the page from (x0, y0) to (x1, y1), given as
-// fractions of its width and height.
-int redPixels(const Raster& r, double x0, double y0, double x1, double y1) {
-    int n = 0;
-    for (int y = int(y0 * r.height); y < int(y1 * r.height); ++y)
-        for (int x = int(x0 * r.width); x < int(x1 * r.width); ++x) {
-            std::size_t i = (std::size_t(y) * r.width + x) * 3;
-            auto c = [&](int k) { return static_cast<unsigned char>(r.pixels[i + k]); };
-            n += c(0) > 200 && c(1) < 80 && c(2) < 80;
-        }
-    return n;
-}
-
 int centreRedPixels(const Raster& r) {
-    return redPixels(r, 1 / 3.0, 1 / 3.0, 2 / 3.0, 2 / 3.0);
+    return r.redPixels(1 / 3.0, 1 / 3.0, 2 / 3.0, 2 / 3.0);
 }
 
 class WatermarkEndToEnd : public ::testing::Test {
@@ -92,27 +49,11 @@ class WatermarkEndToEnd : public ::testing::Test {
     std::vector<Raster> render(const std::string& job, const std::string& name) {
         const std::string prn = scratch.file(name + ".prn");
         writeFile(prn, job);
-        ProgramRun gs;
-        gs.arguments = {findProgram("gs"),
-                        "-q",
-                        "-dSAFER",
-                        "-dBATCH",
-                        "-dNOPAUSE",
-                        "-sDEVICE=ppmraw",
-                        "-r36",
-                        "-o",
-                        scratch.file(name + "-%d.ppm"),
-                        prn};
-        ProgramResult r = runProgram(gs);
-        EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
-        std::vector<Raster> pages;
-        for (int page = 1;; ++page) {
-            std::string path = scratch.file(name + "-" + std::to_string(page) + ".ppm");
-            if (!std::filesystem::exists(path)) break;
-            pages.push_back(readPpm(path));
-            EXPECT_GT(pages.back().width, 0) << path;
-        }
-        return pages;
+        Rendering r = renderPages(prn, scratch.file(name), 36);
+        EXPECT_EQ(r.exitStatus, 0) << r.messages;
+        for (const Raster& page : r.pages)
+            EXPECT_TRUE(page.valid());
+        return r.pages;
     }
 
     ScratchDirectory scratch;
@@ -163,8 +104,8 @@ TEST_F(WatermarkEndToEnd, TheDialogsWatermarkIsOnEveryPage) {
         EXPECT_EQ(centreRedPixels(plain[page]), 0);
         EXPECT_GT(centreRedPixels(marked[page]), 200);
         // One copy in the centre: the corners stay free of it.
-        EXPECT_EQ(redPixels(marked[page], 0, 0, 0.1, 0.1), 0);
-        EXPECT_EQ(redPixels(marked[page], 0.9, 0.9, 1, 1), 0);
+        EXPECT_EQ(marked[page].redPixels(0, 0, 0.1, 0.1), 0);
+        EXPECT_EQ(marked[page].redPixels(0.9, 0.9, 1, 1), 0);
     }
 }
 
@@ -181,8 +122,8 @@ TEST_F(WatermarkEndToEnd, TheTiledWatermarkCoversThePage) {
         // Every cell of a 3 × 3 grid over the sheet carries some of the text.
         for (int row = 0; row < 3; ++row)
             for (int column = 0; column < 3; ++column)
-                EXPECT_GT(redPixels(pages[page], column / 3.0, row / 3.0, (column + 1) / 3.0,
-                                    (row + 1) / 3.0),
+                EXPECT_GT(pages[page].redPixels(column / 3.0, row / 3.0, (column + 1) / 3.0,
+                                                (row + 1) / 3.0),
                           50)
                     << "cell " << row << "," << column;
     }
@@ -200,7 +141,7 @@ TEST_F(WatermarkEndToEnd, WithTheWatermarkOffNoPageHasIt) {
     std::vector<Raster> pages = render(job, "off");
     ASSERT_EQ(pages.size(), 4u);
     for (std::size_t page = 0; page < pages.size(); ++page)
-        EXPECT_EQ(redPixels(pages[page], 0, 0, 1, 1), 0) << "page " << page + 1;
+        EXPECT_EQ(pages[page].redPixels(0, 0, 1, 1), 0) << "page " << page + 1;
 }
 
 } // namespace

@@ -9,18 +9,6 @@
 
 namespace fs = std::filesystem;
 
-std::string findProgram(const std::string& name) {
-    std::string path = getenv("PATH") ? getenv("PATH") : "";
-    path += ":/usr/sbin:/sbin:/usr/bin:/bin";
-    std::stringstream dirs(path);
-    for (std::string dir; std::getline(dirs, dir, ':');) {
-        if (dir.empty()) continue;
-        std::string candidate = dir + "/" + name;
-        if (access(candidate.c_str(), X_OK) == 0) return candidate;
-    }
-    return "";
-}
-
 bool runningAsRoot() {
     return geteuid() == 0;
 }
@@ -86,7 +74,7 @@ ProgramResult runCupsfilter(const ServerBin& serverBin, const CupsfilterRun& run
                    "-c",
                    serverBin.cupsFilesConf,
                    "-p",
-                   shippedPpd(),
+                   run.ppd.empty() ? shippedPpd() : run.ppd,
                    "-m",
                    "printer/orvanta-pell",
                    "-e",
@@ -104,42 +92,15 @@ ProgramResult runCupsfilter(const ServerBin& serverBin, const CupsfilterRun& run
     return runProgram(p);
 }
 
-GhostscriptReading interpretWithGhostscript(const std::string& printerReadyJob) {
-    ProgramRun gs;
-    gs.arguments = {findProgram("gs"),
-                    "-q",
-                    "-dSAFER",
-                    "-dBATCH",
-                    "-dNOPAUSE",
-                    "-sDEVICE=bbox",
-                    "-dDEVICEWIDTHPOINTS=595",
-                    "-dDEVICEHEIGHTPOINTS=842",
-                    "-dFIXEDMEDIA",
-                    printerReadyJob};
-    ProgramResult r = runProgram(gs);
-    GhostscriptReading reading;
-    reading.exitStatus = r.exitStatus;
-    reading.messages = r.out;
-    std::istringstream lines(r.err);
-    for (std::string line; std::getline(lines, line);) {
-        PageBox box;
-        if (std::sscanf(line.c_str(), "%%%%HiResBoundingBox: %lf %lf %lf %lf", &box.x0, &box.y0,
-                        &box.x1, &box.y1) == 4)
-            reading.pages.push_back(box);
-        else if (line.rfind("%%BoundingBox:", 0) != 0)
-            reading.messages += line + "\n";
-    }
-    return reading;
-}
-
 SheetProbe probeSheets(const std::string& printerReadyJob) {
     const std::string probe = printerReadyJob + ".probe.ps";
     writeFile(probe, "<< /EndPage { exch pop dup 2 ne { (SHEET ) print currentpagedevice "
                      "/MediaPosition 2 copy known { get } { pop pop null } ifelse == } if 2 ne } "
                      ">> setpagedevice\n");
     ProgramRun gs;
-    gs.arguments = {findProgram("gs"),   "-q",  "-dSAFER",      "-dBATCH", "-dNOPAUSE",
-                    "-sDEVICE=nullpage", probe, printerReadyJob};
+    gs.arguments = ghostscriptCommand("nullpage");
+    gs.arguments.push_back(probe);
+    gs.arguments.push_back(printerReadyJob);
     ProgramResult r = runProgram(gs);
     SheetProbe sheets;
     sheets.exitStatus = r.exitStatus;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Ghostscript.hpp"
 #include "RunProgram.hpp"
 
 #include <string>
@@ -9,8 +10,6 @@
 // ServerBin holding CUPS's stock filters and the built orvfilter, the sample
 // jobs, and Ghostscript's reading of a printer-ready job.
 
-// Absolute path of a program on PATH or in the sbin directories, "" if none.
-std::string findProgram(const std::string& name);
 bool runningAsRoot();
 // Why the chain cannot run here ("" when it can); the tests skip with it.
 std::string chainUnavailableReason(const std::vector<std::string>& programs);
@@ -35,20 +34,11 @@ struct CupsfilterRun {
     std::vector<std::string> options; // one "name=value" per -o, as a shell would pass it
     std::string title = "Quarterly Report Q3";
     std::string contentType; // -i, when set
+    std::string ppd;         // the queue's PPD; the shipped one when empty
 };
 // Runs cupsfilter with the shipped PPD as the queue of an Orvanta Pell would
 // filter a job; the printer-ready job is in out, the chain's log in err.
 ProgramResult runCupsfilter(const ServerBin& serverBin, const CupsfilterRun& run);
-
-struct PageBox {
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-};
-struct GhostscriptReading {
-    int exitStatus = -1;
-    std::vector<PageBox> pages; // one per rendered page (A4 media, fixed)
-    std::string messages;       // what gs printed (errors land on stdout)
-};
-GhostscriptReading interpretWithGhostscript(const std::string& printerReadyJob);
 
 // Which tray each shipped sheet came from, as Ghostscript sees it: a probe
 // run in front of the job prints the page device's MediaPosition at every

@@ -191,9 +191,13 @@ TEST_F(CupsdQueue, AFailingFilterFailsTheJobWithItsReason) {
     ASSERT_GT(id, 0);
     EXPECT_TRUE(outcome.finished) << "job " << id << " did not end within the timeout";
     EXPECT_NE(outcome.state, IPP_JSTATE_COMPLETED);
-    EXPECT_FALSE(outcome.message.empty());
     std::string log = cupsd->errorLogFor(id);
-    EXPECT_NE(log.find(outcome.message), std::string::npos)
+    EXPECT_NE(log.find("cannot create a spool file in " + tmp), std::string::npos) << log;
+    // The job's message is the filter's reason, or the scheduler's own
+    // "Filter failed" when it saw the filter end before it read that line.
+    EXPECT_FALSE(outcome.message.empty());
+    EXPECT_TRUE(outcome.message == "Filter failed" ||
+                log.find(outcome.message) != std::string::npos)
         << "message: " << outcome.message << "\nlog:\n"
         << log;
     cupsd->run({"cancel", "-h", cupsd->host, "-a", "pell-failing"});

@@ -1,4 +1,5 @@
 #include "CoverMode.hpp"
+#include "Ghostscript.hpp"
 #include "JobSetupPass.hpp"
 #include "PageDevice.hpp"
 #include "SectionRun.hpp"
@@ -127,16 +128,9 @@ TEST(CoverText, GhostscriptPrintsTheCovers) {
         const std::string& job =
             std::string(c.options).find("=12") != std::string::npos ? withoutCoverBlock : input;
         writeFile(tmp.file("job.prn"), runJob(job, c.options));
-        ProgramRun run;
-        run.arguments = {"/usr/bin/gs",      "-q",        "-dSAFER",
-                         "-dBATCH",          "-dNOPAUSE", "-sDEVICE=bbox",
-                         tmp.file("job.prn")};
-        ProgramResult r = runProgram(run);
-        EXPECT_EQ(r.exitStatus, 0) << r.out;
-        int pages = 0;
-        for (std::size_t at = 0; (at = r.err.find("%%BoundingBox", at)) != std::string::npos; ++at)
-            ++pages;
-        EXPECT_EQ(pages, c.pages);
+        GhostscriptReading gs = interpretWithGhostscript(tmp.file("job.prn"));
+        EXPECT_EQ(gs.exitStatus, 0) << gs.messages;
+        EXPECT_EQ(gs.pages.size(), std::size_t(c.pages));
     }
 }
 

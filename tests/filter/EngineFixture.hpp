@@ -6,6 +6,7 @@
 // the setup pass would set them, and outputRestOfJob writes to a file.
 
 #include "FileHandle.hpp"
+#include "Ghostscript.hpp"
 #include "PageCopy.hpp"
 #include "PageDevice.hpp"
 #include "PrintableDataConverter.hpp"
@@ -159,15 +160,6 @@ struct GsResult {
 
 inline GsResult runGhostscript(const std::string& job, const ScratchDirectory& tmp) {
     writeFile(tmp.file("gs.ps"), job);
-    ProgramRun run;
-    run.arguments = {"/usr/bin/gs",    "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bbox",
-                     tmp.file("gs.ps")};
-    ProgramResult r = runProgram(run);
-    GsResult g;
-    g.status = r.exitStatus;
-    g.out = r.out;
-    for (std::size_t at = r.err.find("%%BoundingBox"); at != std::string::npos;
-         at = r.err.find("%%BoundingBox", at + 1))
-        ++g.pages;
-    return g;
+    GhostscriptReading reading = interpretWithGhostscript(tmp.file("gs.ps"));
+    return {reading.exitStatus, static_cast<int>(reading.pages.size()), reading.messages};
 }

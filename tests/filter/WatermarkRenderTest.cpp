@@ -1,62 +1,16 @@
+#include "Ghostscript.hpp"
 #include "SectionRun.hpp"
-
-#include <cctype>
 
 using namespace orv;
 
 namespace {
 
-struct Raster {
-    int width = 0, height = 0;
-    std::string pixels; // RGB
-    bool valid() const { return width > 0 && pixels.size() == std::size_t(width) * height * 3; }
-};
-
 // Renders the first page of a job with Ghostscript at 20 dpi.
 Raster render(const std::string& job, const ScratchDirectory& tmp, int* status = nullptr) {
     writeFile(tmp.file("job.prn"), job);
-    ProgramRun run;
-    run.arguments = {"/usr/bin/gs",
-                     "-q",
-                     "-dSAFER",
-                     "-dBATCH",
-                     "-dNOPAUSE",
-                     "-sDEVICE=ppmraw",
-                     "-r20",
-                     "-dFirstPage=1",
-                     "-dLastPage=1",
-                     "-o",
-                     tmp.file("page.ppm"),
-                     tmp.file("job.prn")};
-    ProgramResult r = runProgram(run);
+    Rendering r = renderPages(tmp.file("job.prn"), tmp.file("page"), 20, 1);
     if (status) *status = r.exitStatus;
-    // A binary PPM: "P6", width, height, maximum value (comment lines may come
-    // between them), one white-space byte, then the pixels.
-    Raster raster;
-    std::string ppm = readFile(tmp.file("page.ppm"));
-    std::size_t at = 2;
-    int fields[3] = {0, 0, 0};
-    for (int& field : fields) {
-        while (at < ppm.size() &&
-               (std::isspace(static_cast<unsigned char>(ppm[at])) || ppm[at] == '#'))
-            at = ppm[at] == '#' ? ppm.find('\n', at) : at + 1;
-        while (at < ppm.size() && std::isdigit(static_cast<unsigned char>(ppm[at])))
-            field = field * 10 + (ppm[at++] - '0');
-    }
-    if (ppm.compare(0, 2, "P6") == 0 && at < ppm.size()) {
-        raster.width = fields[0];
-        raster.height = fields[1];
-        raster.pixels = ppm.substr(at + 1);
-    }
-    return raster;
-}
-
-int redPixels(const Raster& r) {
-    int n = 0;
-    for (std::size_t i = 0; i + 2 < r.pixels.size(); i += 3)
-        n += static_cast<unsigned char>(r.pixels[i]) > 200 &&
-             static_cast<unsigned char>(r.pixels[i + 1]) < 80;
-    return n;
+    return r.pages.empty() ? Raster() : r.pages.front();
 }
 
 // A job without any of the page-end forms the prolog hooks gets the drawing
@@ -71,8 +25,8 @@ TEST(WatermarkRender, EndPageHookDrawsOnPstopsStyleJobs) {
     EXPECT_EQ(status, 0);
     ASSERT_TRUE(plain.valid() && marked.valid());
     EXPECT_NE(plain.pixels, marked.pixels);
-    EXPECT_EQ(redPixels(plain), 0);
-    EXPECT_GT(redPixels(marked), 100);
+    EXPECT_EQ(plain.redPixels(), 0);
+    EXPECT_GT(marked.redPixels(), 100);
     // The centre of the sheet is where the single, centred text goes.
     int centre = 0;
     for (int y = marked.height / 3; y < 2 * marked.height / 3; ++y)
@@ -95,7 +49,7 @@ TEST(WatermarkRender, EndPageHookWithSetpagedeviceTurnedOff) {
     Raster marked = render(runJob(input, "OxWatermarkState=On number-up=2"), tmp, &status);
     EXPECT_EQ(status, 0);
     ASSERT_TRUE(marked.valid());
-    EXPECT_GT(redPixels(marked), 100);
+    EXPECT_GT(marked.redPixels(), 100);
 }
 
 // The watermark on with no parameters in the setup draws nothing and the job
@@ -131,7 +85,7 @@ TEST(WatermarkRender, EpHookDraws) {
     EXPECT_EQ(out.find("/EndPage"), std::string::npos);
     Raster drawn = render(out, tmp, &status);
     EXPECT_EQ(status, 0);
-    EXPECT_GT(redPixels(drawn), 100);
+    EXPECT_GT(drawn.redPixels(), 100);
 
     const std::string unmarked = withEp(fixture("sections/pstops-style-job.ps"));
     Raster plain = render(runJob(unmarked, ""), tmp, &status);

@@ -17,6 +17,11 @@
 extern char** environ;
 
 ProgramResult runProgram(const ProgramRun& run) {
+    // A program that exits before reading all its input closes the pipe: the
+    // write fails with EPIPE, which ends the feeding, instead of the signal
+    // ending the test.
+    static const bool pipeSignalIgnored = signal(SIGPIPE, SIG_IGN) != SIG_ERR;
+    (void)pipeSignalIgnored;
     int in[2], out[2], err[2];
     if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC) || pipe2(err, O_CLOEXEC))
         throw std::runtime_error("pipe failed");
@@ -139,4 +144,16 @@ std::vector<std::string> ScratchDirectory::entries() const {
     for (const auto& e : std::filesystem::directory_iterator(path_))
         names.push_back(e.path().filename().string());
     return names;
+}
+
+std::string findProgram(const std::string& name) {
+    std::string path = getenv("PATH") ? getenv("PATH") : "";
+    path += ":/usr/sbin:/sbin:/usr/bin:/bin";
+    std::stringstream dirs(path);
+    for (std::string dir; std::getline(dirs, dir, ':');) {
+        if (dir.empty()) continue;
+        std::string candidate = dir + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return "";
 }

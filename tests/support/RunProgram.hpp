@@ -22,6 +22,9 @@ struct ProgramRun {
 
 ProgramResult runProgram(const ProgramRun& run);
 
+// Absolute path of a program on PATH or in the sbin directories, "" if none.
+std::string findProgram(const std::string& name);
+
 std::string readFile(const std::string& path);
 void writeFile(const std::string& path, const std::string& bytes);
 
