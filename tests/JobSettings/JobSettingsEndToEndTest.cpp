@@ -46,13 +46,8 @@ bool hasLine(const std::vector<std::string>& lines, const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-class JobSettingsChain : public ::testing::Test {
+class JobSettingsChain : public ChainTest<> {
   public:
-    void SetUp() override {
-        std::string why = chainUnavailableReason({"cupsfilter"});
-        if (!why.empty()) GTEST_SKIP() << why;
-        serverBin = makeServerBin(scratch.path());
-    }
     std::string printerReadyJob(const std::string& optionList) {
         CupsfilterRun run;
         run.input = samplePostScript();
@@ -61,9 +56,7 @@ class JobSettingsChain : public ::testing::Test {
         EXPECT_EQ(chain.exitStatus, 0) << chain.err;
         return chain.out;
     }
-    ScratchDirectory scratch;
     ScratchDirectory config;
-    ServerBin serverBin;
 };
 
 const std::string kChoosePrivatePrint = "show OrvantaJobSettings\ntick jobStorageCheckBox\n"

@@ -53,22 +53,21 @@ void PrintTo(const RenderedPage& page, std::ostream* os) {
         << page.media;
 }
 
-class PublishingToPaper : public testing::Test {
+class PublishingToPaper : public ChainTest<> {
   protected:
     void SetUp() override {
-        std::string reason = chainUnavailableReason({"cupsfilter", "gs"});
-        if (!reason.empty()) GTEST_SKIP() << reason;
-        serverBin = makeServerBin(dir.path());
-        writeFile(dir.file("job.ps"), numberedJob(kJobPages));
-        writeFile(dir.file("trace.ps"), kMediaTrace);
+        ChainTest::SetUp();
+        if (IsSkipped()) return;
+        writeFile(scratch.file("job.ps"), numberedJob(kJobPages));
+        writeFile(scratch.file("trace.ps"), kMediaTrace);
     }
 
     // The dialog: pdehost with the publishing panel on the queue's PPD.
     std::vector<std::string> dialogOptions(const std::string& settings, const std::string& script) {
-        writeFile(dir.file("settings"), settings);
+        writeFile(scratch.file("settings"), settings);
         ProgramRun run;
-        run.arguments = {PDEHOST_PATH,         "--ppd",       ppd, "--settings",
-                         dir.file("settings"), "OXPublishing"};
+        run.arguments = {PDEHOST_PATH,  "--ppd", ppd, "--settings", scratch.file("settings"),
+                         "OXPublishing"};
         run.input = script;
         ProgramResult r = runProgram(run);
         EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
@@ -91,15 +90,14 @@ class PublishingToPaper : public testing::Test {
     // The printer-ready job as Ghostscript renders it.
     std::vector<RenderedPage> print(const std::vector<std::string>& options) {
         CupsfilterRun run;
-        run.input = dir.file("job.ps");
+        run.input = scratch.file("job.ps");
         run.options = options;
         run.ppd = ppd;
         ProgramResult filtered = runCupsfilter(serverBin, run);
         EXPECT_EQ(filtered.exitStatus, 0) << filtered.err;
         printerReady = filtered.out;
-        writeFile(dir.file("out.prn"), printerReady);
         GhostscriptReading gs =
-            interpretWithGhostscript({dir.file("trace.ps"), dir.file("out.prn")});
+            interpretWithGhostscript({scratch.file("trace.ps"), keep(printerReady)});
         EXPECT_EQ(gs.exitStatus, 0) << gs.messages;
         std::vector<std::string> media;
         std::istringstream trace(gs.messages);
@@ -123,14 +121,12 @@ class PublishingToPaper : public testing::Test {
         const std::string oneSided = "*DefaultDuplex: None";
         ASSERT_NE(text.find(oneSided), std::string::npos);
         text.replace(text.find(oneSided), oneSided.size(), "*DefaultDuplex: DuplexNoTumble");
-        ppd = dir.file("two-sided.ppd");
+        ppd = scratch.file("two-sided.ppd");
         writeFile(ppd, text);
     }
 
     static constexpr int kJobPages = 8;
     std::string ppd = shippedPpd();
-    ScratchDirectory dir;
-    ServerBin serverBin;
     std::string printerReady;
 };
 

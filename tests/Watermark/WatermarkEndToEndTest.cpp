@@ -12,14 +12,8 @@ int centreRedPixels(const Raster& r) {
     return r.redPixels(1 / 3.0, 1 / 3.0, 2 / 3.0, 2 / 3.0);
 }
 
-class WatermarkEndToEnd : public ::testing::Test {
+class WatermarkEndToEnd : public ChainTest<> {
   protected:
-    void SetUp() override {
-        std::string why = chainUnavailableReason({"cupsfilter", "gs"});
-        if (!why.empty()) GTEST_SKIP() << why;
-        serverBin = makeServerBin(scratch.path());
-    }
-
     // The dialog: the panel's script, then print. Answers the option list.
     std::string dialog(const std::string& script) {
         ProgramRun run;
@@ -47,17 +41,12 @@ class WatermarkEndToEnd : public ::testing::Test {
     }
 
     std::vector<Raster> render(const std::string& job, const std::string& name) {
-        const std::string prn = scratch.file(name + ".prn");
-        writeFile(prn, job);
-        Rendering r = renderPages(prn, scratch.file(name), 36);
+        Rendering r = renderPages(keep(job, name + ".prn"), scratch.file(name), 36);
         EXPECT_EQ(r.exitStatus, 0) << r.messages;
         for (const Raster& page : r.pages)
             EXPECT_TRUE(page.valid());
         return r.pages;
     }
-
-    ScratchDirectory scratch;
-    ServerBin serverBin;
 };
 
 const std::string kRedDraftAt45Transparent = "show OXWatermark\n"

@@ -3,6 +3,7 @@
 #include "Ghostscript.hpp"
 #include "RunProgram.hpp"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -55,3 +56,23 @@ SheetProbe probeSheets(const std::string& printerReadyJob);
 
 // The lines of the job-language header in front of "%!PS-Adobe".
 std::vector<std::string> jobLanguageLines(const std::string& printerReadyJob);
+
+// A test of jobs through cupsfilter and Ghostscript: skips where the chain
+// cannot run, and gives each test a scratch folder with a ServerBin of its own.
+// `Base` is ::testing::Test or ::testing::TestWithParam<...>.
+template <class Base = ::testing::Test> class ChainTest : public Base {
+  protected:
+    void SetUp() override {
+        std::string why = chainUnavailableReason({"cupsfilter", "gs"});
+        if (!why.empty()) GTEST_SKIP() << why;
+        serverBin = makeServerBin(scratch.path());
+    }
+    // Keeps the printer-ready job as <scratch>/<name> and answers that path.
+    std::string keep(const std::string& printerReadyJob, const std::string& name = "job.prn") {
+        const std::string path = scratch.file(name);
+        writeFile(path, printerReadyJob);
+        return path;
+    }
+    ScratchDirectory scratch;
+    ServerBin serverBin;
+};

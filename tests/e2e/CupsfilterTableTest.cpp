@@ -136,16 +136,7 @@ void PrintTo(Input input, std::ostream* os) {
 
 using Case = std::tuple<OptionSet, Input>;
 
-class CupsfilterChain : public ::testing::TestWithParam<Case> {
-  protected:
-    void SetUp() override {
-        std::string why = chainUnavailableReason({"cupsfilter", "gs"});
-        if (!why.empty()) GTEST_SKIP() << why;
-        serverBin = makeServerBin(scratch.path());
-    }
-    ScratchDirectory scratch;
-    ServerBin serverBin;
-};
+class CupsfilterChain : public ChainTest<::testing::TestWithParam<Case>> {};
 
 bool spansPageWidth(const PageBox& b) {
     return b.x0 < 20 && b.x1 > 575;
@@ -170,9 +161,7 @@ TEST_P(CupsfilterChain, PrintsTheSampleJob) {
     for (const auto& text : set.expected)
         EXPECT_NE(job.find(text), std::string::npos) << "missing: " << text;
 
-    const std::string prn = scratch.file("job.prn");
-    writeFile(prn, job);
-    GhostscriptReading gs = interpretWithGhostscript(prn);
+    GhostscriptReading gs = interpretWithGhostscript(keep(job));
     EXPECT_EQ(gs.exitStatus, 0) << gs.messages;
     // A job's own error handler reports an error and lets Ghostscript exit 0.
     EXPECT_EQ(gs.messages.find("%%[ Error"), std::string::npos) << gs.messages;
@@ -209,11 +198,9 @@ namespace {
 // every feature block twice: the filter completes the first, and the PPD's
 // placeholder code in the second must not undo it. Ghostscript reads the hold
 // state back at the end of the job.
-TEST(CupsfilterChainRepeatedSetup, CompletedHoldKeySurvivesTheRepeatedBlocks) {
-    std::string why = chainUnavailableReason({"cupsfilter", "gs"});
-    if (!why.empty()) GTEST_SKIP() << why;
-    ScratchDirectory scratch;
-    ServerBin serverBin = makeServerBin(scratch.path());
+class CupsfilterChainRepeatedSetup : public ChainTest<> {};
+
+TEST_F(CupsfilterChainRepeatedSetup, CompletedHoldKeySurvivesTheRepeatedBlocks) {
     std::string sample = readFile(samplePostScript());
     sample.replace(sample.find("%%EndSetup"), 0, "%%IncludeFeature: *InputSlot Tray1\n");
     writeFile(scratch.file("include-feature.ps"), sample);
@@ -227,13 +214,11 @@ TEST(CupsfilterChainRepeatedSetup, CompletedHoldKeySurvivesTheRepeatedBlocks) {
     ASSERT_NE(chain.out.find(block, chain.out.find(block) + 1), std::string::npos)
         << "pstops wrote the block once";
 
-    writeFile(scratch.file("job.prn"),
-              chain.out + "\n(HOLD=) print userdict /OrvHoldKey get dup /HoldType get =only ( ) "
-                          "print /HoldKey get =\n");
     ProgramRun gs;
-    gs.arguments = {
-        findProgram("gs"),      "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=nullpage",
-        scratch.file("job.prn")};
+    gs.arguments = ghostscriptCommand("nullpage");
+    gs.arguments.push_back(
+        keep(chain.out + "\n(HOLD=) print userdict /OrvHoldKey get dup /HoldType get =only ( ) "
+                         "print /HoldKey get =\n"));
     ProgramResult r = runProgram(gs);
     EXPECT_EQ(r.exitStatus, 0) << r.out;
     EXPECT_NE(r.out.find("HOLD=1 4711"), std::string::npos) << r.out;

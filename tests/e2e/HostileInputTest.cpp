@@ -38,7 +38,7 @@ void PrintTo(const Hostile& h, std::ostream* os) {
     *os << h.name;
 }
 
-class HostileInput : public ::testing::TestWithParam<Hostile> {};
+class HostileInput : public ChainTest<::testing::TestWithParam<Hostile>> {};
 
 // A job-language line is "@PJL ..." with either no string or one string that
 // closes at the end of the line.
@@ -50,11 +50,6 @@ bool wellFormedJobLanguageLine(std::string line) {
 }
 
 TEST_P(HostileInput, KeepsTheJobWellFormed) {
-    std::string why = chainUnavailableReason({"cupsfilter", "gs"});
-    if (!why.empty()) GTEST_SKIP() << why;
-    ScratchDirectory scratch;
-    ServerBin serverBin = makeServerBin(scratch.path());
-
     CupsfilterRun run;
     run.input = samplePostScript();
     run.title = GetParam().title;
@@ -68,9 +63,7 @@ TEST_P(HostileInput, KeepsTheJobWellFormed) {
         EXPECT_TRUE(wellFormedJobLanguageLine(line)) << line;
     EXPECT_EQ(chain.out.find("\nquit"), std::string::npos);
 
-    const std::string prn = scratch.file("job.prn");
-    writeFile(prn, chain.out);
-    GhostscriptReading gs = interpretWithGhostscript(prn);
+    GhostscriptReading gs = interpretWithGhostscript(keep(chain.out));
     EXPECT_EQ(gs.exitStatus, 0) << gs.messages;
     EXPECT_EQ(gs.pages.size(), 4u) << gs.messages;
 }
@@ -109,14 +102,9 @@ void PrintTo(const LongName& n, std::ostream* os) {
     *os << n.name;
 }
 
-class LongNames : public ::testing::TestWithParam<LongName> {};
+class LongNames : public ChainTest<::testing::TestWithParam<LongName>> {};
 
 TEST_P(LongNames, AreCutAndThePrinterReadsTheJob) {
-    std::string why = chainUnavailableReason({"cupsfilter", "gs"});
-    if (!why.empty()) GTEST_SKIP() << why;
-    ScratchDirectory scratch;
-    ServerBin serverBin = makeServerBin(scratch.path());
-
     CupsfilterRun run;
     run.input = samplePostScript();
     run.title = GetParam().title;
@@ -134,9 +122,7 @@ TEST_P(LongNames, AreCutAndThePrinterReadsTheJob) {
     ASSERT_NE(title, std::string::npos);
     EXPECT_LT(chain.out.find('\n', title + 1) - title, 240u);
 
-    const std::string prn = scratch.file("job.prn");
-    writeFile(prn, chain.out);
-    GhostscriptReading gs = interpretWithGhostscript(prn);
+    GhostscriptReading gs = interpretWithGhostscript(keep(chain.out));
     EXPECT_EQ(gs.exitStatus, 0) << gs.messages;
     EXPECT_EQ(gs.messages.find("rangecheck"), std::string::npos) << gs.messages;
     EXPECT_EQ(gs.messages.find("%%[ Error"), std::string::npos) << gs.messages;

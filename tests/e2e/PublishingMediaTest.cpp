@@ -93,16 +93,7 @@ enum class Input { PostScript, Pdf };
 
 using Case = std::tuple<MediaCase, Input, int>;
 
-class PublishingMedia : public ::testing::TestWithParam<Case> {
-  protected:
-    void SetUp() override {
-        std::string why = chainUnavailableReason({"cupsfilter", "gs"});
-        if (!why.empty()) GTEST_SKIP() << why;
-        serverBin = makeServerBin(scratch.path());
-    }
-    ScratchDirectory scratch;
-    ServerBin serverBin;
-};
+class PublishingMedia : public ChainTest<::testing::TestWithParam<Case>> {};
 
 std::string joined(const Media& media) {
     std::string out;
@@ -121,8 +112,7 @@ TEST_P(PublishingMedia, EverySheetComesFromItsTray) {
     ASSERT_EQ(chain.exitStatus, 0) << chain.err;
     EXPECT_EQ(chain.err.find("WARNING: Copy interleaves"), std::string::npos) << chain.err;
 
-    const std::string prn = scratch.file("job.prn");
-    writeFile(prn, chain.out);
+    const std::string prn = keep(chain.out);
     SheetProbe sheets = probeSheets(prn);
     EXPECT_EQ(sheets.exitStatus, 0) << sheets.messages;
     EXPECT_FALSE(sheets.errorReported) << sheets.messages;
@@ -203,16 +193,7 @@ const CopyJob kCopyJobs[] = {
     {"PostScript", postScriptJob, {}},
 };
 
-class CopyInterleaves : public ::testing::TestWithParam<CopyJob> {
-  protected:
-    void SetUp() override {
-        std::string why = chainUnavailableReason({"cupsfilter", "gs"});
-        if (!why.empty()) GTEST_SKIP() << why;
-        serverBin = makeServerBin(scratch.path());
-    }
-    ScratchDirectory scratch;
-    ServerBin serverBin;
-};
+class CopyInterleaves : public ChainTest<::testing::TestWithParam<CopyJob>> {};
 
 TEST_P(CopyInterleaves, EveryPageIsFollowedByItsCopy) {
     const CopyJob& job = GetParam();
@@ -222,8 +203,7 @@ TEST_P(CopyInterleaves, EveryPageIsFollowedByItsCopy) {
     run.options = job.extraOptions;
     ProgramResult plain = runCupsfilter(serverBin, run);
     ASSERT_EQ(plain.exitStatus, 0) << plain.err;
-    writeFile(scratch.file("plain.prn"), plain.out);
-    const std::size_t pages = interpretWithGhostscript(scratch.file("plain.prn")).pages.size();
+    const std::size_t pages = interpretWithGhostscript(keep(plain.out, "plain.prn")).pages.size();
     ASSERT_GE(pages, 2u);
 
     run.options.push_back("OxTransparencyinterleavingValue=2");
@@ -231,8 +211,7 @@ TEST_P(CopyInterleaves, EveryPageIsFollowedByItsCopy) {
     ProgramResult chain = runCupsfilter(serverBin, run);
     ASSERT_EQ(chain.exitStatus, 0) << chain.err;
     EXPECT_EQ(chain.err.find("WARNING: Copy interleaves"), std::string::npos) << chain.err;
-    const std::string prn = scratch.file("job.prn");
-    writeFile(prn, chain.out);
+    const std::string prn = keep(chain.out);
 
     GhostscriptReading gs = interpretWithGhostscript(prn);
     EXPECT_EQ(gs.exitStatus, 0) << gs.messages;
