@@ -49,37 +49,9 @@ bool wellFormedJobLanguageLine(std::string line) {
     return quotes == 0 || (quotes == 2 && line.back() == '"');
 }
 
-TEST_P(HostileInput, KeepsTheJobWellFormed) {
-    CupsfilterRun run;
-    run.input = samplePostScript();
-    run.title = GetParam().title;
-    run.options = GetParam().options;
-    ProgramResult chain = runCupsfilter(serverBin, run);
-    ASSERT_EQ(chain.exitStatus, 0) << chain.err;
-
-    std::vector<std::string> header = jobLanguageLines(chain.out);
-    ASSERT_FALSE(header.empty());
-    for (const auto& line : header)
-        EXPECT_TRUE(wellFormedJobLanguageLine(line)) << line;
-    EXPECT_EQ(chain.out.find("\nquit"), std::string::npos);
-
-    GhostscriptReading gs = interpretWithGhostscript(keep(chain.out));
-    EXPECT_EQ(gs.exitStatus, 0) << gs.messages;
-    EXPECT_EQ(gs.pages.size(), 4u) << gs.messages;
-}
-
-INSTANTIATE_TEST_SUITE_P(ThroughCupsfilter, HostileInput, ::testing::ValuesIn(kHostile),
-                         [](const auto& info) { return std::string(info.param.name); });
-
 // Names far longer than a job-language line may be: browsers make titles from
 // addresses. Each must print all pages with the names cut, not stop Ghostscript.
-struct LongName {
-    const char* name;
-    std::string title;
-    std::vector<std::string> options;
-};
-
-const LongName kLongNames[] = {
+const Hostile kLongNames[] = {
     {"Title247Bytes", std::string(247, 't'), {}},
     {"TitleFromAnAddress", "https://example.org/" + std::string(4000, 'p') + "?q=1", {}},
     {"WideCharacterTitle",
@@ -98,13 +70,9 @@ const LongName kLongNames[] = {
       "JobNameValue=" + std::string(300, 'j')}},
 };
 
-void PrintTo(const LongName& n, std::ostream* os) {
-    *os << n.name;
-}
-
-class LongNames : public ChainTest<::testing::TestWithParam<LongName>> {};
-
-TEST_P(LongNames, AreCutAndThePrinterReadsTheJob) {
+// Every line of the job-language header well formed and short enough for the
+// printer to read, no escape, and Ghostscript prints all four pages.
+TEST_P(HostileInput, KeepsTheJobWellFormedAndReadable) {
     CupsfilterRun run;
     run.input = samplePostScript();
     run.title = GetParam().title;
@@ -118,6 +86,7 @@ TEST_P(LongNames, AreCutAndThePrinterReadsTheJob) {
         EXPECT_LT(line.size(), 240u) << line;
         EXPECT_TRUE(wellFormedJobLanguageLine(line)) << line;
     }
+    EXPECT_EQ(chain.out.find("\nquit"), std::string::npos);
     std::size_t title = chain.out.find("\n%%Title: ");
     ASSERT_NE(title, std::string::npos);
     EXPECT_LT(chain.out.find('\n', title + 1) - title, 240u);
@@ -129,7 +98,9 @@ TEST_P(LongNames, AreCutAndThePrinterReadsTheJob) {
     EXPECT_EQ(gs.pages.size(), 4u) << gs.messages;
 }
 
-INSTANTIATE_TEST_SUITE_P(ThroughCupsfilter, LongNames, ::testing::ValuesIn(kLongNames),
+INSTANTIATE_TEST_SUITE_P(ThroughCupsfilter, HostileInput, ::testing::ValuesIn(kHostile),
+                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(LongNamesThroughCupsfilter, HostileInput, ::testing::ValuesIn(kLongNames),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

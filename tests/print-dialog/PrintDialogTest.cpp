@@ -34,66 +34,25 @@ constexpr int kSkipExit = 77;
 class Scheduler {
   public:
     std::string start() {
-        dir = scratch.path();
-        chmod(dir.c_str(), 0755); // filters run as lp
-        for (const char* d : {"etc", "spool/tmp", "cache", "run", "log", "out"})
-            fs::create_directories(dir + "/" + d);
-        ServerBin serverBin = makeServerBin(dir);
-        port = freeLoopbackPort();
-        if (port < 0) return "no free loopback port";
-        host = "127.0.0.1:" + std::to_string(port);
-        writeFile(dir + "/etc/cups-files.conf",
-                  "ServerRoot " + dir + "/etc\nServerBin " + serverBin.root +
-                      "\nDataDir /usr/share/cups\nRequestRoot " + dir + "/spool\nTempDir " + dir +
-                      "/spool/tmp\nCacheDir " + dir + "/cache\nStateDir " + dir +
-                      "/run\nErrorLog " + dir + "/log/error_log\nAccessLog " + dir +
-                      "/log/access_log\nPageLog " + dir + "/log/page_log\nPrintcap " + dir +
-                      "/run/printcap\nFileDevice Yes\nUser lp\nGroup lp\nSystemGroup root\n");
-        writeFile(dir + "/etc/cupsd.conf",
-                  "LogLevel info\nListen " + host +
-                      "\nBrowsing No\nWebInterface No\nDefaultShared No\nDefaultAuthType None\n"
-                      "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                      "<Policy default>\n  JobPrivateAccess all\n  JobPrivateValues none\n"
-                      "  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
-        pid = fork();
-        if (pid < 0) return "fork failed";
-        if (pid == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            int log = open((dir + "/log/cupsd.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            int null = open("/dev/null", O_RDONLY);
-            dup2(null, 0);
-            dup2(log, 1);
-            dup2(log, 2);
-            std::string cupsd = findProgram("cupsd");
-            std::string c = dir + "/etc/cupsd.conf", s = dir + "/etc/cups-files.conf";
-            execl(cupsd.c_str(), cupsd.c_str(), "-f", "-c", c.c_str(), "-s", s.c_str(),
-                  (char*)nullptr);
-            _exit(127);
-        }
-        for (auto deadline = std::chrono::steady_clock::now() + 30s;
-             std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(100ms)) {
-            if (run({"lpstat", "-h", host, "-r"}).out.find("is running") != std::string::npos) {
-                ProgramResult r = run({"lpadmin", "-h", host, "-p", "pell", "-E", "-v",
-                                       "file://" + output(), "-P", shippedPpd()});
-                return r.exitStatus == 0 ? "" : "lpadmin failed: " + r.err;
-            }
-        }
-        return "cupsd did not answer within 30 s";
+        chmod(scratch.path().c_str(), 0755); // filters run as lp
+        ServerBin serverBin = makeServerBin(scratch.path());
+        std::string why = cupsd.start(scratch.path(),
+                                      {.serverBin = serverBin.root, .dataDir = "/usr/share/cups"});
+        if (!why.empty()) return why;
+        dir = cupsd.dir;
+        host = cupsd.host;
+        ProgramResult r = run({"lpadmin", "-h", host, "-p", "pell", "-E", "-v",
+                               "file://" + output(), "-P", shippedPpd()});
+        return r.exitStatus == 0 ? "" : "lpadmin failed: " + r.err;
     }
 
     void stop() {
-        if (pid <= 0) return;
-        run({"cancel", "-h", host, "-a"});
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
-        pid = -1;
+        if (cupsd.pid > 0) run({"cancel", "-h", host, "-a"});
+        cupsd.stop();
     }
 
     ProgramResult run(std::vector<std::string> arguments) const {
-        ProgramRun p;
-        arguments[0] = findProgram(arguments[0]);
-        p.arguments = std::move(arguments);
-        return runProgram(p);
+        return cupsd.run(std::move(arguments));
     }
 
     std::string output() const { return dir + "/out/pell.prn"; }
@@ -104,9 +63,8 @@ class Scheduler {
     }
 
     ScratchDirectory scratch;
+    PrivateCupsd cupsd;
     std::string dir, host;
-    int port = -1;
-    pid_t pid = -1;
 };
 
 // One run of orvanta-print with --no-browser; its address is read from the
