@@ -31,10 +31,13 @@ int32_t duplexNumberFromOptions(const PrintTicketDictionary& options) {
         if (sides == "two-sided-short-edge") return 3;
         return sides == "one-sided" ? 1 : 0;
     }
-    const std::string& duplex = options.value(key::duplex);
-    if (duplex == "DuplexNoTumble") return 2;
-    if (duplex == "DuplexTumble") return 3;
-    return duplex == "None" ? 1 : 0;
+    return duplexNumberOfChoice(options.value(key::duplex));
+}
+
+int32_t duplexNumberOfChoice(std::string_view choice) {
+    if (choice == "DuplexNoTumble") return 2;
+    if (choice == "DuplexTumble") return 3;
+    return choice == "None" ? 1 : 0;
 }
 
 const PrintTicketDictionary& noOptions() {

@@ -22,6 +22,10 @@ inline bool isSaturated(int32_t reading) {
 // PPD's "Duplex", so that a job from `lp -o sides=...` keeps its setting.
 int32_t duplexNumberFromOptions(const PrintTicketDictionary& options);
 
+// The duplex mode a choice of the PPD's "Duplex" option stands for, 0 for a
+// choice it does not know.
+int32_t duplexNumberOfChoice(std::string_view choice);
+
 // An option set with every key empty, for a converter run without options.
 const PrintTicketDictionary& noOptions();
 

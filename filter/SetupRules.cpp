@@ -10,6 +10,17 @@ namespace orv {
 
 namespace {
 
+// The choice a "%%BeginFeature: *Keyword Choice" line names.
+std::string_view blockChoice(const Line& line) {
+    std::string_view text = lineText(line);
+    std::size_t keyword = text.find('*');
+    if (keyword == std::string_view::npos) return {};
+    std::size_t start = text.find_first_not_of(" \t", text.find_first_of(" \t", keyword));
+    if (start == std::string_view::npos) return {};
+    std::size_t end = text.find_first_of(" \t\r\n", start);
+    return text.substr(start, end == std::string_view::npos ? end : end - start);
+}
+
 // "%%BeginFeature:" followed by the given keyword as a whole word.
 bool beginsFeature(const Line& line, std::string_view keyword) {
     if (!hasPrefix(line, "%%BeginFeature:")) return false;
@@ -131,6 +142,9 @@ bool JobSetupPass::inputSlotRule() {
 bool JobSetupPass::duplexRule() {
     if (!duplexPending || !contains(*line_, "%%BeginFeature: *Duplex")) return false;
     duplexPending = false;
+    // Options that name no duplex mode leave the queue's own: the choice pstops
+    // marked from the PPD's default (a queue set up to print two-sided).
+    if (c().duplexNum == 0) c().duplexNum = duplexNumberOfChoice(blockChoice(*line_));
     // Only the modes that get two-sided code print two-sided.
     c().duplexFlag = c().duplexNum == 2 || c().duplexNum == 3;
     switch (c().duplexNum) {

@@ -57,10 +57,17 @@ class CupsdQueue : public ::testing::Test {
         cupsd = &folders->cupsd;
         unavailable = folders->start();
         if (!unavailable.empty()) return;
-        for (const char* queue : {"pell", "pell-failing"}) {
-            ProgramResult r =
-                cupsd->run({"lpadmin", "-h", cupsd->host, "-p", queue, "-E", "-v",
-                            "file://" + cupsd->dir + "/out/" + queue + ".prn", "-m", kPpdName});
+        // The last queue is set up to print two-sided by default.
+        for (const char* queue : {"pell", "pell-failing", "pell-two-sided"}) {
+            std::vector<std::string> lpadmin = {
+                "lpadmin", "-h",    cupsd->host, "-p",
+                queue,     "-E",    "-v",        "file://" + cupsd->dir + "/out/" + queue + ".prn",
+                "-m",      kPpdName};
+            if (std::string(queue) == "pell-two-sided") {
+                lpadmin.push_back("-o");
+                lpadmin.push_back("Duplex=DuplexNoTumble");
+            }
+            ProgramResult r = cupsd->run(lpadmin);
             if (r.exitStatus != 0) unavailable = "lpadmin failed: " + r.err;
         }
     }
@@ -79,14 +86,14 @@ class CupsdQueue : public ::testing::Test {
 
     // Prints a job on the queue and answers what the file: device received.
     std::string print(const std::string& file, const std::string& title,
-                      const std::vector<std::string>& options) {
-        int id = cupsd->submit("pell", file, title, options);
+                      const std::vector<std::string>& options, const std::string& queue = "pell") {
+        int id = cupsd->submit(queue, file, title, options);
         EXPECT_GT(id, 0);
-        JobOutcome outcome = cupsd->waitFor("pell", id);
+        JobOutcome outcome = cupsd->waitFor(queue, id);
         EXPECT_TRUE(outcome.finished) << "job " << id << " did not end within the timeout";
         EXPECT_EQ(outcome.state, IPP_JSTATE_COMPLETED) << outcome.message << "\n"
                                                        << cupsd->errorLogFor(id);
-        return readFile(cupsd->dir + "/out/pell.prn");
+        return readFile(cupsd->dir + "/out/" + queue + ".prn");
     }
 
     void expectPrintable(const std::string& job, std::size_t pages) {
@@ -174,6 +181,25 @@ TEST_F(CupsdQueue, HostileTitleAndValuesStayInTheirStrings) {
     }
     EXPECT_EQ(job.find("\nquit"), std::string::npos);
     expectPrintable(job, 4);
+}
+
+// A queue set up to print two-sided: jobs that name no duplex mode (a plain
+// `lp`) print two-sided, and the layout follows. A front cover printed on its
+// outside gets a blank inside, so the body starts on a sheet of its own.
+TEST_F(CupsdQueue, AQueueSetUpForTwoSidedPrintsJobsTwoSided) {
+    const std::vector<std::string> frontCover = {
+        "OxCoverModeValue=1", "OxCovermodeRadioButtonState=1", "CoverMediaType=Tray3"};
+    std::string job = print(samplePostScript(), "two-sided", {}, "pell-two-sided");
+    EXPECT_NE(job.find("%%BeginFeature: *Duplex DuplexNoTumble\n"
+                       "statusdict begin true setduplexmode false settumble end\n"),
+              std::string::npos);
+    expectPrintable(job, 4);
+
+    expectPrintable(print(samplePostScript(), "one-sided cover", frontCover), 4);
+    job = print(samplePostScript(), "two-sided cover", frontCover, "pell-two-sided");
+    EXPECT_NE(job.find("statusdict begin true setduplexmode false settumble end"),
+              std::string::npos);
+    expectPrintable(job, 5);
 }
 
 // A filter that cannot do its work must fail the job with its reason, never

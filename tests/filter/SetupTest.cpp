@@ -71,7 +71,15 @@ TEST(Setup, FeatureRulesTable) {
         {"PlatformKeyBeforeSides", duplexKey + "1 sides=two-sided-long-edge", wrapped(kDuplexNone),
          wrapped(kOneSided)},
         {"DuplexFromPpdOption", "Duplex=DuplexTumble", wrapped(kDuplexNone), wrapped(kTumble)},
-        {"NoDuplexOptionIsOneSided", "", wrapped(kNoTumble), wrapped(kOneSided)},
+        // A queue that defaults to two-sided: pstops marks the PPD's default.
+        {"NoDuplexOptionKeepsTheQueuesChoice", "", wrapped(kNoTumble), wrapped(kNoTumble)},
+        {"NoDuplexOptionKeepsTheQueuesShortEdge", "",
+         wrapped("%%BeginFeature: *Duplex DuplexTumble\r\n<</Duplex true /Tumble true>> "
+                 "setpagedevice\n%%EndFeature\n"),
+         wrapped(kTumble)},
+        {"NoDuplexOptionOnAOneSidedQueue", "", wrapped(kDuplexNone), wrapped(kOneSided)},
+        {"OneSidedOptionOverTheQueuesChoice", "sides=one-sided", wrapped(kNoTumble),
+         wrapped(kOneSided)},
         {"ManagementCode", "ManagementCodeValue=20261215", wrapped(kManagement),
          wrapped("%%BeginFeature: *OxManagment MG00000000\n\n(20261215) statusdict "
                  "/setmanagementnumber get exec\n%%EndFeature\n")},
