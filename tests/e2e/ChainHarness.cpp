@@ -1,6 +1,5 @@
 #include "ChainHarness.hpp"
 
-#include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>

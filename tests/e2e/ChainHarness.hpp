@@ -37,8 +37,9 @@ struct CupsfilterRun {
     std::string contentType; // -i, when set
     std::string ppd;         // the queue's PPD; the shipped one when empty
 };
-// Runs cupsfilter with the shipped PPD as the queue of an Orvanta Pell would
-// filter a job; the printer-ready job is in out, the chain's log in err.
+// Runs cupsfilter with the queue's PPD (the shipped one unless the run names
+// another) as the queue of an Orvanta Pell would filter a job; the
+// printer-ready job is in out, the chain's log in err.
 ProgramResult runCupsfilter(const ServerBin& serverBin, const CupsfilterRun& run);
 
 // Which tray each shipped sheet came from, as Ghostscript sees it: a probe
