@@ -1,6 +1,7 @@
 // From the dialog to the printer-ready job: the pdehost binary runs the job
-// settings panel on the shipped PPD, and the option list it prints goes
-// through cupsfilter and the built filter.
+// settings panel on the shipped PPD, the option list it prints goes through
+// cupsfilter and the built filter, and Ghostscript runs the result: all pages
+// print and the job leaves the hold it was given.
 #include "ChainHarness.hpp"
 #include "JobSettingsDialog.hpp"
 
@@ -54,7 +55,25 @@ class JobSettingsChain : public ChainTest<> {
         run.options = optionWords(optionList);
         ProgramResult chain = runCupsfilter(serverBin, run);
         EXPECT_EQ(chain.exitStatus, 0) << chain.err;
+        // The printer reads the whole job: Ghostscript prints its four pages.
+        GhostscriptReading gs = interpretWithGhostscript(keep(chain.out));
+        EXPECT_EQ(gs.exitStatus, 0) << gs.messages;
+        EXPECT_EQ(gs.messages.find("%%[ Error"), std::string::npos) << gs.messages;
+        EXPECT_EQ(gs.pages.size(), 4u) << gs.messages;
         return chain.out;
+    }
+    // The hold the job leaves in the printer's userdict once Ghostscript has
+    // run it: "HoldType HoldKey".
+    std::string holdAsThePrinterSeesIt(const std::string& job) {
+        ProgramRun gs;
+        gs.arguments = ghostscriptCommand("nullpage");
+        gs.arguments.push_back(keep(job + "\n(HOLD=) print userdict /OrvHoldKey get dup "
+                                          "/HoldType get =only ( ) print /HoldKey get =\n",
+                                    "hold.prn"));
+        ProgramResult r = runProgram(gs);
+        EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
+        std::size_t at = r.out.find("HOLD=");
+        return at == std::string::npos ? "" : r.out.substr(at + 5, r.out.find('\n', at) - at - 5);
     }
     ScratchDirectory config;
 };
@@ -83,6 +102,7 @@ void expectHeldUnderTypedCode(JobSettingsChain& chain, const std::string& config
     EXPECT_TRUE(contains(job, "%%BeginFeature: *ZRCollate PrivatePrint\n"));
     EXPECT_TRUE(contains(job, "userdict /OrvHoldKey << /HoldType 1 /HoldKey (4711) >> put"))
         << job.substr(0, 600);
+    EXPECT_EQ(chain.holdAsThePrinterSeesIt(job), "1 4711");
     // The filter writes a double quote of the name as a single one.
     std::string shown = name;
     std::replace(shown.begin(), shown.end(), '"', '\'');
@@ -126,6 +146,7 @@ TEST_F(JobSettingsChain, PrivatePrintKeepingTheUsersDefaultCodeHoldsTheJobUnderI
     std::string job = printerReadyJob(host.options);
     EXPECT_TRUE(
         contains(job, "userdict /OrvHoldKey << /HoldType 1 /HoldKey (" + code + ") >> put"));
+    EXPECT_EQ(holdAsThePrinterSeesIt(job), "1 " + code);
 }
 
 TEST_F(JobSettingsChain, ACustomBoxAnsweredAtThePromptGoesToThatBox) {
@@ -138,6 +159,7 @@ TEST_F(JobSettingsChain, ACustomBoxAnsweredAtThePromptGoesToThatBox) {
     std::string job = printerReadyJob(host.options);
     EXPECT_TRUE(contains(job, "/Destination [0012]")) << job.substr(0, 4000);
     EXPECT_TRUE(contains(job, "userdict /OrvHoldKey << /HoldType 1 /HoldKey (k3y) >> put"));
+    EXPECT_EQ(holdAsThePrinterSeesIt(job), "1 k3y");
     std::vector<std::string> header = jobLanguageLines(job);
     for (const char* line : {"@PJL SET HOLD=ZUSERBOX", "@PJL SET ZUSERBOXID=\"0012\"",
                              "@PJL SET ZUSERBOXPASSWORD=\"k3y\""})
