@@ -5,6 +5,7 @@
 #include "FilterError.hpp"
 #include "FilterVersion.hpp"
 #include "GestaltWrapper.hpp"
+#include "JobOptionSources.hpp"
 #include "PrintTicketParser.hpp"
 #include "PrintableDataConverter.hpp"
 #include "SignalCleanup.hpp"
@@ -92,17 +93,23 @@ void convertJob(const JobArguments& arguments, const std::shared_ptr<ByteStream>
             DestroyAllDictionaries();
         }
     } runState;
-    if (PrintTicketParser::parseAndRecordInside(arguments.options, printTicketVariables))
-        setJobAndUserNameIfNotSet(arguments.title, arguments.user);
+    const bool parsed =
+        PrintTicketParser::parseAndRecordInside(arguments.options, printTicketVariables);
 
     glPrintableData = job;
-    const int64_t size = dumpRawPrintableIntoTempFile(spool);
+    SetupFeatureScan setup;
+    const int64_t size = dumpRawPrintableIntoTempFile(spool, &setup);
     // The job is empty because the named file could not be read: a fault to
     // report, not an empty job to print.
     if (size == 0 && arguments.jobFile && arguments.jobFileOpenError != 0)
         throw FilterError(
             describeErrno(std::string("cannot open the job file ") + arguments.jobFile,
                           arguments.jobFileOpenError));
+    if (parsed) {
+        // Before any output: a job whose settings fail their rules is stopped.
+        resolveJobOptionSources(*printTicketVariables, setup);
+        setJobAndUserNameIfNotSet(arguments.title, arguments.user);
+    }
     glPrintableData = spool;
     glToPrinter = printer;
     if (glPrintableData && glToPrinter)
@@ -143,12 +150,14 @@ int32_t pageCountFromTail(std::string_view window) {
     return orv::leadingInteger32(count.substr(0, 5));
 }
 
-int64_t dumpRawPrintableIntoTempFile(const std::shared_ptr<ByteStream>& spool) {
+int64_t dumpRawPrintableIntoTempFile(const std::shared_ptr<ByteStream>& spool,
+                                     SetupFeatureScan* setup) {
     if (!spool || !glPrintableData) return 0;
     std::vector<char> block(kSpoolBlock);
     for (;;) {
         std::size_t got = glPrintableData->read(block.data(), block.size());
         if (got == 0) break;
+        if (setup) setup->feed(std::string_view(block.data(), got));
         spool->writeAll(block.data(), got);
     }
     const int64_t size = spool->position();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ByteStream.hpp"
+#include "SetupFeatureScan.hpp"
 
 #include <cstdint>
 #include <memory>
@@ -36,8 +37,10 @@ void setJobAndUserNameIfNotSet(const char* title, const char* user);
 void setPrintableData(const char* path);
 void setToPrinter(const char* path);
 // Copies glPrintableData into `spool`, reads the page count from its tail and
-// rewinds the spool; answers the job's size in bytes.
-int64_t dumpRawPrintableIntoTempFile(const std::shared_ptr<ByteStream>& spool);
+// rewinds the spool; answers the job's size in bytes. `setup`, when given,
+// notes the PPD choices of the job's setup on the way.
+int64_t dumpRawPrintableIntoTempFile(const std::shared_ptr<ByteStream>& spool,
+                                     SetupFeatureScan* setup = nullptr);
 
 // The count after "%%Pages: " in a tail window (at most five digits); 0 when absent.
 int32_t pageCountFromTail(std::string_view window);

@@ -1,5 +1,7 @@
 #include "PrintTicketParser.hpp"
 
+#include "JobOptions.hpp"
+
 namespace orv {
 
 namespace {
@@ -54,10 +56,27 @@ bool PrintTicketParser::parseAndRecordInside(const char* argument,
         std::string_view token = text.substr(range.location, range.length);
         std::string_view name = variableNameFromToken(token);
         auto value = variableValueFromToken(token);
+        if (!value) {
+            // CUPS writes a Boolean option set without a value as `Opt` or `noOpt`.
+            auto [option, word] = booleanWord(name);
+            name = option;
+            value = word;
+        }
         if (value && dictionary->hasKey(name) && dictionary->value(name).empty())
             dictionary->setValue(name, *value);
     }
     return true;
+}
+
+std::pair<std::string_view, std::optional<std::string_view>>
+PrintTicketParser::booleanWord(std::string_view word) {
+    auto isBoolean = [](std::string_view name) {
+        const SwitchingOption* option = switchingOptionNamed(name);
+        return option && option->boolean;
+    };
+    if (isBoolean(word)) return {word, "True"};
+    if (word.starts_with("no") && isBoolean(word.substr(2))) return {word.substr(2), "False"};
+    return {word, std::nullopt};
 }
 
 std::string cleanUpPrintTicketString(std::string_view text) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace orv {
 
@@ -26,6 +27,10 @@ class PrintTicketParser {
     static Range nextTokenRangeFromStartingFromTheEndOf(std::string_view text, Range previous);
     static std::string_view variableNameFromToken(std::string_view token);
     static std::optional<std::string_view> variableValueFromToken(std::string_view token);
+    // A word without a value: a PPD Boolean option's name stands for "True",
+    // "no" and the name for "False"; any other word has no value.
+    static std::pair<std::string_view, std::optional<std::string_view>>
+    booleanWord(std::string_view word);
 };
 
 // The watermark text's clean-up: each backslash-space becomes one space.

@@ -1,5 +1,7 @@
 #include "dictionary.hpp"
 
+#include "JobOptions.hpp"
+
 #include <array>
 
 namespace orv {
@@ -46,7 +48,9 @@ PrintTicketDictionary* printTicketVariables = nullptr;
 std::map<std::string, int, std::less<>>* optionNames = nullptr;
 
 PrintTicketDictionary::PrintTicketDictionary() {
-    for (const char* k : kRecordedKeys)
+    for (std::string_view k : kRecordedKeys)
+        values_.emplace(k, std::string());
+    for (std::string_view k : sourceOptionNames())
         values_.emplace(k, std::string());
 }
 

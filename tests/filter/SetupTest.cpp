@@ -63,7 +63,7 @@ TEST(Setup, FeatureRulesTable) {
         {"NoKeyNoBox", "ZRCollate=CustomBox", wrapped(kCustomBox),
          "[{\n%%BeginFeature: *ZRCollate CustomBox\n\n" + kHoldLine + kBoxLine +
              "} stopped cleartomark\n"},
-        {"NoHoldWork", "ZRCollate=PrivatePrint", wrapped(kCustomBox), wrapped(kCustomBox)},
+        {"NoHoldWork", "ZRCollate=QuickCopy", wrapped(kCustomBox), wrapped(kCustomBox)},
         {"DuplexFromPlatformKey", duplexKey + "2", wrapped(kDuplexNone), wrapped(kNoTumble)},
         {"DuplexFromSides", "sides=two-sided-long-edge", wrapped(kDuplexNone), wrapped(kNoTumble)},
         {"SidesBeforePpdDuplex", "sides=two-sided-short-edge Duplex=DuplexNoTumble",

@@ -1,6 +1,6 @@
 #include "parseNum.hpp"
 
-#include "NSMyTextFormatter.hpp"
+#include "Utf8Text.hpp"
 
 #include <climits>
 #include <vector>
