@@ -12,9 +12,7 @@ std::optional<std::string> glJobAccountingOptionName;
 std::optional<std::string> glJobAccountingNonDefaultChoiceName;
 
 bool accountIDIsValid(std::string_view accountID, const Bundle& bundle, bool showAlert) {
-    bool valid = !accountID.empty();
-    for (char c : accountID)
-        if (c < '0' || c > '9') valid = false;
+    bool valid = isValidAccountID(accountID);
     if (!valid && showAlert)
         NSRunAlertPanel(bundle.localizedString("IDError"), bundle.localizedString("EnterID"), "OK");
     return valid;

@@ -3,9 +3,11 @@
 #include "AccountTableDataSource.hpp"
 #include "ChooseWindow.hpp"
 #include "IDListWindow.hpp"
+#include "JobOptionKeys.hpp"
 #include "PDEPanel.hpp"
 #include "TabView.hpp"
 #include "TextField.hpp"
+#include "ValueRules.hpp"
 
 #include <memory>
 #include <optional>
@@ -21,13 +23,13 @@ inline constexpr std::string_view kOxManagment = "OxManagment";
 inline constexpr std::string_view kOXManagement = "OXManagement";
 inline constexpr const char* cOxManagment = "OxManagment";
 inline constexpr const char* cOXManagement = "OXManagement";
-inline constexpr std::string_view kNonDefault1 = "MG00000000";
+inline constexpr std::string_view kNonDefault1 = ppdChoice::accountID;
 inline constexpr std::string_view kNonDefault2 = "MG0000";
-inline constexpr const char* cNonDefault1 = "MG00000000";
+inline constexpr const char* cNonDefault1 = ppdChoice::accountID.data();
 inline constexpr const char* cNonDefault2 = "MG0000";
 inline constexpr std::string_view kDefault = "Default";
 // Print-setting keys, layout names and the preference key of the account list.
-inline constexpr std::string_view kManagementCodeValue = "ManagementCodeValue";
+inline constexpr std::string_view kManagementCodeValue = key::managementCode;
 inline constexpr std::string_view kJobAccounting = "OxJobAccountingState";
 inline constexpr std::string_view kJobAccountingNibName = "JobAccounting";
 inline constexpr std::string_view kChooseWindowNibName = "ChooseWindow";

@@ -29,7 +29,7 @@ void CustomBoxPrompt::initializeUI() {
 
 bool CustomBoxPrompt::customBoxNumberIsValid(bool showAlert) {
     const std::string& text = boxNumberTextField->stringValue();
-    bool valid = !text.empty() && integerValueOfText(text) > 0;
+    bool valid = isValidBoxNumber(text);
     if (!valid && showAlert) {
         auto lookUp = [this](std::string_view key) {
             return pluginBundle ? pluginBundle->localizedString(key) : std::string(key);

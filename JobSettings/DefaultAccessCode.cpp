@@ -1,6 +1,7 @@
 #include "DefaultAccessCode.hpp"
 
 #include "Preferences.hpp"
+#include "ValueRules.hpp"
 
 #include <algorithm>
 #include <cerrno>
@@ -47,8 +48,7 @@ std::optional<std::string> drawAccessCode() {
 }
 
 bool isFourDigitCode(std::string_view code) {
-    return code.size() == 4 &&
-           std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; });
+    return isValidAccessCode(code);
 }
 
 std::optional<std::string> userDefaultAccessCode() {

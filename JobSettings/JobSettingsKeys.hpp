@@ -1,5 +1,8 @@
 #pragma once
 
+#include "JobOptions.hpp"
+#include "ValueRules.hpp"
+
 #include <array>
 #include <string_view>
 
@@ -26,9 +29,9 @@ inline constexpr std::string_view kVMBUser09 = "VMBUser09";
 inline constexpr std::string_view kVMBUser10 = "VMBUser10";
 inline constexpr std::string_view kQuickCopy = "QuickCopy";
 inline constexpr std::string_view kProofHold = "ProofHold";
-inline constexpr std::string_view kJobStorage = "JobStorage";
-inline constexpr std::string_view kPrivatePrint = "PrivatePrint";
-inline constexpr std::string_view kCustomBox = "CustomBox";
+inline constexpr std::string_view kJobStorage = jobStorage::storedJob;
+inline constexpr std::string_view kPrivatePrint = jobStorage::privatePrint;
+inline constexpr std::string_view kCustomBox = jobStorage::customBox;
 
 inline constexpr std::array<std::string_view, 22> kFeatureMenuOrder = {
     kPrnDef,    kOn,         kNone,         kTemp0,     kTemp,      kPerm,
@@ -42,11 +45,11 @@ inline constexpr std::string_view kFlagOff = "Off";
 
 // Print-setting keys. The ones without the "Ox" prefix are read by the filter.
 inline constexpr std::string_view kJobSettingsEnabled = "OxJobSettingsEnabled";
-inline constexpr std::string_view kZRCollate = "ZRCollate";
-inline constexpr std::string_view kAccessCodeValue = "AccessCodeValue";
-inline constexpr std::string_view kCustomJobNameValue = "JobNameValue";
-inline constexpr std::string_view kCustomBoxNumberValue = "BoxNumberValue";
-inline constexpr std::string_view kCustomBoxPasswordValue = "BoxPasswordValue";
+inline constexpr std::string_view kZRCollate = key::zrCollate;
+inline constexpr std::string_view kAccessCodeValue = key::accessCode;
+inline constexpr std::string_view kCustomJobNameValue = key::jobName;
+inline constexpr std::string_view kCustomBoxNumberValue = key::boxNumber;
+inline constexpr std::string_view kCustomBoxPasswordValue = key::boxPassword;
 inline constexpr std::string_view kCustomBoxPromptFlag = "OxCustomBoxPromptFlag";
 
 // String-table keys.
@@ -60,10 +63,7 @@ inline constexpr std::string_view kCustomBoxNumberAlertTitle = "CustomBoxNumberA
 inline constexpr std::string_view kCustomBoxNumberAlertMessage = "CustomBoxNumberAlertMessage";
 inline constexpr std::string_view kAlertButton = "OK";
 
-// Field limits.
-inline constexpr std::size_t kAccessCodeLength = 4;
-inline constexpr std::size_t kBoxNumberMaxLength = 4;
-inline constexpr int kBoxNumberMaxValue = 1000;
-inline constexpr std::size_t kBoxPasswordMaxLength = 16;
+// Field limits: kAccessCodeLength, kBoxNumberMaxLength, kBoxNumberMaxValue and
+// kBoxPasswordMaxLength come with the shared value rules (ValueRules.hpp).
 
 } // namespace orv

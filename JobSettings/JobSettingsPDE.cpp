@@ -278,13 +278,13 @@ void JobSettingsPDE::disableCustomJobNameSettings() {
 }
 
 bool JobSettingsPDE::accessCodeIsValid(bool showAlert) {
-    bool valid = accessCodeValue && isFourDigitCode(*accessCodeValue);
+    bool valid = accessCodeValue && isValidAccessCode(*accessCodeValue);
     if (!valid && showAlert) runAlert(kAccessCodeAlertTitle, kAccessCodeAlertMessage);
     return valid;
 }
 
 bool JobSettingsPDE::customJobNameIsValid(bool showAlert) {
-    bool valid = !isEmpty(customJobNameValue);
+    bool valid = customJobNameValue && isValidJobName(*customJobNameValue);
     if (!valid && showAlert) runAlert(kCustomJobNameAlertTitle, kCustomJobNameAlertMessage);
     return valid;
 }

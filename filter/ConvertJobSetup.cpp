@@ -73,6 +73,16 @@ void JobSetupPass::endOfSetup() {
     // Without the cover media block the cover texts would lack the page
     // device they restore: cover mode is off for the whole job.
     if (coverPending) c().covermodeCode = 0;
+    // An account ID with no accounting block to complete (a job from a
+    // dialog that set only the ID, or from an IPP client's job-account-id):
+    // the block is written here, so that the account is not lost.
+    if (managementPending) {
+        managementPending = false;
+        write("[{\n%%BeginFeature: *" + std::string(ppdOption::accounting) + " " +
+              std::string(ppdChoice::accountID) + "\n");
+        write(managementLine());
+        write("%%EndFeature\n} stopped cleartomark\n");
+    }
     if (c().watermarkCode == "On" && !c().watermarkHookPlaced) {
         write(watermarkEndPageHook());
         c().watermarkHookPlaced = true;

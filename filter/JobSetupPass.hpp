@@ -32,6 +32,8 @@ class JobSetupPass {
     bool inputSlotRule();
     bool duplexRule();
     bool managementRule();
+    // The line that sets the job's account ID.
+    std::string managementLine() const;
     bool watermarkTextRule();
     bool coverRule();
     bool mediaCaptureRule(bool& pending, std::string_view feature, std::string& media);

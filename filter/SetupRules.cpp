@@ -169,10 +169,14 @@ bool JobSetupPass::duplexRule() {
 bool JobSetupPass::managementRule() {
     if (!managementPending || !contains(*line_, "/setmanagementnumber")) return false;
     managementPending = false;
-    write("(" + postScriptStringBody(unescapeOptionValue(options().value(key::managementCode))) +
-          ") statusdict /setmanagementnumber get exec\n");
+    write(managementLine());
     next();
     return true;
+}
+
+std::string JobSetupPass::managementLine() const {
+    return "(" + postScriptStringBody(unescapeOptionValue(options().value(key::managementCode))) +
+           ") statusdict /setmanagementnumber get exec\n";
 }
 
 // W: the free watermark text.

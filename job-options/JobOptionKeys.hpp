@@ -56,13 +56,19 @@ inline constexpr std::string_view boxPassword = "OrvBoxPassword";
 inline constexpr std::string_view jobName = "OrvJobName";
 inline constexpr std::string_view accounting = "OxManagment";
 inline constexpr std::string_view accountID = "OrvAccountID";
-inline constexpr std::string_view watermark = "OrvWatermark";
+inline constexpr std::string_view watermark = "OrvPrintWatermark";
 inline constexpr std::string_view watermarkText = "OrvWatermarkText";
 inline constexpr std::string_view coverSheets = "OrvCoverSheets";
 inline constexpr std::string_view insertSheets = "OrvInsertSheets";
 inline constexpr std::string_view insertPages = "OrvInsertPages";
 inline constexpr std::string_view interleave = "OrvInterleave";
 } // namespace ppdOption
+
+// PPD choices with a meaning of their own.
+namespace ppdChoice {
+// The accounting option's choice for "an account ID is given".
+inline constexpr std::string_view accountID = "MG00000000";
+} // namespace ppdChoice
 
 // IPP job attributes that CUPS passes to the filter in its options argument.
 namespace ippAttribute {
