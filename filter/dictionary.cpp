@@ -50,6 +50,8 @@ std::map<std::string, int, std::less<>>* optionNames = nullptr;
 PrintTicketDictionary::PrintTicketDictionary() {
     for (std::string_view k : kRecordedKeys)
         values_.emplace(k, std::string());
+    // Read only to know that the publishing panel has decided the covers.
+    values_.emplace(key::coverModeState, std::string());
     for (std::string_view k : sourceOptionNames())
         values_.emplace(k, std::string());
 }
