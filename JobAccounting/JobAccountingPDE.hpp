@@ -19,9 +19,9 @@ class NSMyTextFormatter;
 
 // PPD keywords of the job accounting option and of its choice that switches
 // account management on; C-string twins for the libcups calls.
-inline constexpr std::string_view kOxManagment = "OxManagment";
+inline constexpr std::string_view kOxManagment = ppdOption::accounting;
 inline constexpr std::string_view kOXManagement = "OXManagement";
-inline constexpr const char* cOxManagment = "OxManagment";
+inline constexpr const char* cOxManagment = ppdOption::accounting.data();
 inline constexpr const char* cOXManagement = "OXManagement";
 inline constexpr std::string_view kNonDefault1 = ppdChoice::accountID;
 inline constexpr std::string_view kNonDefault2 = "MG0000";

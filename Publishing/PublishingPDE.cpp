@@ -3,6 +3,7 @@
 #include "Alert.hpp"
 #include "CoverMode.hpp"
 #include "CustomTextFieldFormatter.hpp"
+#include "JobOptionKeys.hpp"
 #include "NSMyTextFormatter.hpp"
 #include "PPDText.hpp"
 #include "parseNum.hpp"
@@ -11,20 +12,10 @@
 
 namespace orv {
 
+// The publishing panel's own keys, beside the shared ones (JobOptionKeys.hpp).
 namespace key {
-constexpr std::string_view coverModeState = "OxCoverModeState";
-constexpr std::string_view coverModeValue = "OxCoverModeValue";
-constexpr std::string_view coverRadioButtonState = "OxCovermodeRadioButtonState";
 constexpr std::string_view cmIndex = "OxCmIndex";
-constexpr std::string_view unspecified = "OxUnspecified";
-constexpr std::string_view pageinsertState = "OxPageinsertState";
-constexpr std::string_view pageinsertValue = "OxPageinsertValue";
 constexpr std::string_view piIndex = "OxPiIndex";
-constexpr std::string_view pageinsertNums = "OxPageinsertNums";
-// Where a job's duplex mode can be named.
-constexpr std::string_view duplex = "Duplex";
-constexpr std::string_view sides = "sides";
-constexpr std::string_view duplexing = "com.apple.print.PrintSettings.PMDuplexing..n.";
 // The setting the blocking rule reads beside the n-up flag (kPMLayoutNUpKey).
 constexpr std::string_view outputOrder = "OutputOrder";
 } // namespace key
@@ -55,7 +46,9 @@ PublishingPDE::PublishingPDE(PDEPluginCallback& callback, const Bundle& bundle)
                 .nameKey = "Publishing",
                 .layoutName = "Publishing",
                 .helpBook = "Publishing Help",
-                .ppdOptionKeys = {"CoverMediaType", "TransMediaType", "PageMediaType"}}) {
+                .ppdOptionKeys = {std::string(ppdOption::coverMedia),
+                                  std::string(ppdOption::interleafMedia),
+                                  std::string(ppdOption::insertMedia)}}) {
     registerAction("changeCmEnableState", &PublishingPDE::changeCmEnableState);
     registerAction("changePiEnableState", &PublishingPDE::changePiEnableState);
     registerAction("coverChoiceClicked", &PublishingPDE::coverChoiceClicked);
@@ -124,7 +117,7 @@ bool PublishingPDE::restoreValuesAndReturnError() {
                 cmIndex = *index;
                 CmMediaType->selectItemAtIndex(cmIndex);
             }
-            if (auto choice = storedInteger(key::coverRadioButtonState)) {
+            if (auto choice = storedInteger(key::coverModeButtonState)) {
                 covermodeRadioButtonState = *choice;
                 showCoverChoice();
             }
@@ -134,12 +127,12 @@ bool PublishingPDE::restoreValuesAndReturnError() {
         covermodeRadioButtonState = 0;
     }
 
-    if (printSettingValue(key::pageinsertState) == kOn) {
+    if (printSettingValue(key::pageInsertState) == kOn) {
         restoreFlag = true;
         pageinsertEnableState = 1;
         transparencyinterleavingEnableState = 0;
         PiCheckBox->setState(1);
-        if (auto value = storedInteger(key::pageinsertValue)) {
+        if (auto value = storedInteger(key::pageInsertValue)) {
             pageinsertValue = *value;
             PiPrintOnFront->setState(pageinsertValue & kPrintOnFront);
             PiPrintOnBack->setState(pageinsertValue & kPrintOnBack);
@@ -152,7 +145,7 @@ bool PublishingPDE::restoreValuesAndReturnError() {
         pageinsertEnableState = 0;
     }
     // The stored list is shown even while page insert is off.
-    if (auto nums = printSettingValue(key::pageinsertNums)) {
+    if (auto nums = printSettingValue(key::pageInsertNums)) {
         pageNumValue = *nums;
         PiPageNum->setStringValue(pageNumValue);
     }
@@ -171,7 +164,7 @@ bool PublishingPDE::saveValuesAndReturnError() {
     if (covermodeEnableState == 1) {
         setPrintSettingValue(key::coverModeState, kOn);
         setPrintSettingValue(key::coverModeValue, std::to_string(covermodeValue));
-        setPrintSettingValue(key::coverRadioButtonState, std::to_string(covermodeRadioButtonState));
+        setPrintSettingValue(key::coverModeButtonState, std::to_string(covermodeRadioButtonState));
         setPrintSettingValue(key::cmIndex, std::to_string(cmIndex));
         auto first = choiceKeywordAt(coverMenu.optionKeyword, 0);
         bool printerDefault = first && first->find(kPrinterDefaultMedia) != std::string::npos;
@@ -182,13 +175,13 @@ bool PublishingPDE::saveValuesAndReturnError() {
     } else {
         setPrintSettingValue(key::coverModeState, kOff);
         setPrintSettingValue(key::coverModeValue, std::nullopt);
-        setPrintSettingValue(key::coverRadioButtonState, std::nullopt);
+        setPrintSettingValue(key::coverModeButtonState, std::nullopt);
         setPrintSettingValue(key::cmIndex, std::nullopt);
     }
 
     if (pageinsertEnableState != 1) {
-        setPrintSettingValue(key::pageinsertState, kOff);
-        setPrintSettingValue(key::pageinsertValue, std::nullopt);
+        setPrintSettingValue(key::pageInsertState, kOff);
+        setPrintSettingValue(key::pageInsertValue, std::nullopt);
         setPrintSettingValue(key::piIndex, std::nullopt);
         return true;
     }
@@ -213,11 +206,11 @@ bool PublishingPDE::saveValuesAndReturnError() {
         std::string nums;
         for (int i = 0; i < count; ++i)
             nums += std::to_string(pages[static_cast<std::size_t>(i)]) + ",";
-        setPrintSettingValue(key::pageinsertNums, nums);
+        setPrintSettingValue(key::pageInsertNums, nums);
     }
 
-    setPrintSettingValue(key::pageinsertState, kOn);
-    setPrintSettingValue(key::pageinsertValue, std::to_string(pageinsertValue));
+    setPrintSettingValue(key::pageInsertState, kOn);
+    setPrintSettingValue(key::pageInsertValue, std::to_string(pageinsertValue));
     setPrintSettingValue(key::piIndex, std::to_string(piIndex));
     if (auto choice = choiceKeywordForItem(insertMenu, piIndex))
         pdePluginCallbackObject.willChangePPDOptionKeyValuePpdChoice(insertMenu.optionKeyword,
@@ -367,7 +360,7 @@ void PublishingPDE::updateUI() {
         PiPrintOnBack->setEnabled(twoSided);
         if (!isTwoSided()) disableAndUntick({PiPrintOnBack.get()});
         PiPageNum->setStringValue(pageNumValue);
-        if (auto value = storedInteger(key::pageinsertValue)) {
+        if (auto value = storedInteger(key::pageInsertValue)) {
             pageinsertValue = *value;
             PiPrintOnFront->setState(pageinsertValue & kPrintOnFront);
             PiPrintOnBack->setState((pageinsertValue & kPrintOnBack) && twoSided);

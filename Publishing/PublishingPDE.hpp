@@ -1,5 +1,6 @@
 #pragma once
 
+#include "JobOptionKeys.hpp"
 #include "PDEPanel.hpp"
 #include "PPDInfo.hpp"
 #include "PopUpButton.hpp"
@@ -98,8 +99,8 @@ class PublishingPDE : public PDEPanel {
     ppd_file_t* ppdFile = nullptr; // the host's
     ppd_option_t* ppdOption = nullptr;
     std::unique_ptr<PPDInfo> ppdInfo;
-    MediaMenu coverMenu{"CoverMediaType", {}};
-    MediaMenu insertMenu{"PageMediaType", {}};
+    MediaMenu coverMenu{ppdOption::coverMedia.data(), {}};
+    MediaMenu insertMenu{ppdOption::insertMedia.data(), {}};
 
     Outlet<TabView> tabView{*this, "tabView"};
     Outlet<TextField> PpdNote{*this, "PpdNote"};

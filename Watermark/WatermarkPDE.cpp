@@ -1,6 +1,7 @@
 #include "WatermarkPDE.hpp"
 
 #include "Alert.hpp"
+#include "JobOptionKeys.hpp"
 #include "PPDText.hpp"
 
 #include <algorithm>
@@ -10,7 +11,7 @@ namespace orv {
 
 namespace {
 
-constexpr std::string_view kWatermarkStateKey = "OxWatermarkState";
+constexpr std::string_view kWatermarkStateKey = key::watermarkState;
 constexpr std::string_view kOn = "On";
 constexpr std::string_view kOffKey = "Off";
 constexpr std::string_view kColorModelKey = "ColorModel";

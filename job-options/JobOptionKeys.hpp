@@ -62,6 +62,10 @@ inline constexpr std::string_view coverSheets = "OrvCoverSheets";
 inline constexpr std::string_view insertSheets = "OrvInsertSheets";
 inline constexpr std::string_view insertPages = "OrvInsertPages";
 inline constexpr std::string_view interleave = "OrvInterleave";
+// The media of the generated sheets, captured by the filter from the setup.
+inline constexpr std::string_view coverMedia = "CoverMediaType";
+inline constexpr std::string_view insertMedia = "PageMediaType";
+inline constexpr std::string_view interleafMedia = "TransMediaType";
 } // namespace ppdOption
 
 // PPD choices with a meaning of their own.
