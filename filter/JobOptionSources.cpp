@@ -57,8 +57,8 @@ std::string sourceOf(const FreeValueSetting& row, std::string_view source) {
 
 // The first source that names the setting, its name in `source`; the panels'
 // key stays where it is, another source's value is put there.
-void takeFreeValue(PrintTicketDictionary& options, const FreeValueSetting& row,
-                   std::string_view& source) {
+void takeFreeValue(PrintTicketDictionary& options, const SetupFeatureScan& setup,
+                   const FreeValueSetting& row, std::string_view& source) {
     source = row.key;
     const std::string& own = options.value(row.key);
     // The accounting panel writes "Default" for no account.
@@ -68,6 +68,14 @@ void takeFreeValue(PrintTicketDictionary& options, const FreeValueSetting& row,
         source = row.ppdOption;
         options.setValue(row.key, *value);
         return;
+    }
+    // The queue's default, as pstops wrote it into the setup.
+    if (options.value(row.ppdOption).empty()) {
+        if (auto value = setup.customValueOf(row.ppdOption); value && !value->empty()) {
+            source = row.ppdOption;
+            options.setValue(row.key, escapedOptionValue(*value));
+            return;
+        }
     }
     for (std::string_view attribute : row.ippAttributes) {
         if (attribute.empty() || options.value(attribute).empty()) continue;
@@ -156,7 +164,7 @@ void resolveJobOptionSources(PrintTicketDictionary& options, const SetupFeatureS
     std::string_view accessCodeSource = key::accessCode;
     for (const FreeValueSetting& row : kFreeValueSettings) {
         std::string_view source;
-        takeFreeValue(options, row, source);
+        takeFreeValue(options, setup, row, source);
         if (row.key == key::accessCode) accessCodeSource = source;
         checkFreeValue(options, row, source);
     }

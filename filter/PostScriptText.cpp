@@ -60,4 +60,14 @@ std::string unescapeOptionValue(std::string_view value) {
     return out;
 }
 
+std::string escapedOptionValue(std::string_view value) {
+    std::string out;
+    out.reserve(value.size());
+    for (char c : value) {
+        if (c == '\\' || c == ' ') out += '\\';
+        out += c;
+    }
+    return out;
+}
+
 } // namespace orv

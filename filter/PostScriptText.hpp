@@ -28,5 +28,8 @@ std::string postScriptStringBody(std::string_view value);
 // An option value without its option-list escapes: a backslash stands for the
 // character after it; a backslash at the very end is dropped.
 std::string unescapeOptionValue(std::string_view value);
+// A plain value in the option list's form: backslashes and spaces escaped, so
+// that unescapeOptionValue gives it back.
+std::string escapedOptionValue(std::string_view value);
 
 } // namespace orv

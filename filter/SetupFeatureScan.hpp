@@ -18,15 +18,23 @@ class SetupFeatureScan {
     void feed(std::string_view bytes);
     // The choice the setup selects for `option`; none when it selects none.
     std::optional<std::string> choiceOf(std::string_view option) const;
+    // The value of a custom choice the setup selects for `option` (a queue
+    // default such as "*DefaultOrvAccountID: Custom.4242", which pstops writes
+    // as "*CustomOrvAccountID True" with the value on the next line); none
+    // when it selects no custom value.
+    std::optional<std::string> customValueOf(std::string_view option) const;
 
   private:
     void endLine();
 
-    static constexpr std::size_t kHeadLength = 128;
+    // Long enough for the longest custom value of the shipped PPD, escaped.
+    static constexpr std::size_t kHeadLength = 512;
     std::string head_;      // the current line's first bytes
     bool skipping_ = false; // the current line is longer than the head
     bool done_ = false;
     std::map<std::string, std::string, std::less<>> choices_; // first choice per option
+    std::map<std::string, std::string, std::less<>> customValues_;
+    std::string pendingCustom_; // the option whose custom value is the next line
 };
 
 } // namespace orv

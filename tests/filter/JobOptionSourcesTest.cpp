@@ -54,6 +54,15 @@ std::string shippedJob(const std::string& storage = "PrivatePrint",
     return job.replace(job.find("%%Pages: 1"), 10, "%%Pages: 6");
 }
 
+// A queue default of a custom option: pstops writes the value after the
+// "*CustomOption True" line.
+std::string withQueueDefaults(std::string job) {
+    const std::string defaults = feature("CustomOrvAccountID True", "(4242)\n") +
+                                 feature("OrvPrintWatermark True", "") +
+                                 feature("CustomOrvWatermarkText True", "(Caf\\303\\251 \\(draft\\))\n");
+    return job.insert(job.find("%%EndSetup"), defaults);
+}
+
 struct SameJob {
     const char* name;
     std::string options;      // the form a standard dialog or IPP client sends
@@ -135,6 +144,16 @@ TEST(JobOptionSources, EveryFormPrintsWhatThePanelKeysPrint) {
             EXPECT_NE(fromDialog, runJob(input, "")) << "the setting made no difference";
         }
     }
+}
+
+// Queue defaults set with lpadmin reach the filter only through the setup.
+TEST(JobOptionSources, QueueDefaultsInTheSetupCount) {
+    const std::string input = withQueueDefaults(shippedJob("PrnDef"));
+    EXPECT_EQ(runJob(input, ""), runJob(input, "ManagementCodeValue=4242 OxWatermarkState=On "
+                                               "OxWatermarkCustomText=Caf\xc3\xa9\\ (draft)"));
+    // The job's own choice still wins over the queue's.
+    EXPECT_EQ(runJob(input, "OrvAccountID=Custom.77 noOrvPrintWatermark"),
+              runJob(input, "ManagementCodeValue=77 OxWatermarkState=Off"));
 }
 
 // What the printer is left with, read in the output itself.
