@@ -2,7 +2,9 @@
 // the filter and the panels rely on, the media menus that end with one item
 // per input slot, the hardware constraints, and feature code that runs.
 #include "ChainHarness.hpp"
+#include "JobOptions.hpp"
 
+#include <algorithm>
 #include <cups/ppd.h>
 #include <gtest/gtest.h>
 #include <memory>
@@ -172,3 +174,42 @@ TEST(ShippedPpd, EveryChoiceRunsInGhostscript) {
 }
 
 } // namespace
+
+// Every setting of the job option table is offered to standard dialogs as the
+// table names it: a free value as one custom parameter of the named type with
+// two listed choices (GTK hides an option with fewer), a switching choice as
+// a listed choice; and every option of ours in the PPD is one the table reads.
+TEST(ShippedPpd, OffersEveryJobOptionOfTheTableToStandardDialogs) {
+    Ppd ppd = openShipped();
+    ASSERT_TRUE(ppd);
+    for (const orv::FreeValueSetting& row : orv::kFreeValueSettings) {
+        const std::string option(row.ppdOption);
+        SCOPED_TRACE(option);
+        EXPECT_EQ(choices(ppd.get(), option.c_str()),
+                  (std::vector<std::string>{"None", "Default", "Custom"}));
+        ppd_coption_t* custom = ppdFindCustomOption(ppd.get(), option.c_str());
+        ASSERT_NE(custom, nullptr);
+        ASSERT_EQ(cupsArrayCount(custom->params), 1);
+        auto* param = static_cast<ppd_cparam_t*>(cupsArrayFirst(custom->params));
+        EXPECT_EQ(std::string(param->name), std::string(row.ppdParameter));
+        const bool masked = row.secret;
+        EXPECT_EQ(param->type == PPD_CUSTOM_PASSCODE || param->type == PPD_CUSTOM_PASSWORD, masked);
+    }
+    for (const orv::SwitchingChoice& row : orv::kSwitchingChoices) {
+        const std::string option(row.ppdOption), choice(row.choice);
+        EXPECT_NE(ppdFindChoice(ppdFindOption(ppd.get(), option.c_str()), choice.c_str()), nullptr)
+            << option << " " << choice;
+    }
+    for (int g = 0; g < ppd->num_groups; ++g)
+        for (int o = 0; o < ppd->groups[g].num_options; ++o) {
+            std::string_view keyword = ppd->groups[g].options[o].keyword;
+            if (!keyword.starts_with("Orv") || keyword == "OrvLowerTrays") continue;
+            const bool inTable = std::ranges::find(orv::sourceOptionNames(), keyword) !=
+                                 orv::sourceOptionNames().end();
+            EXPECT_TRUE(inTable) << keyword << " is offered but no setting reads it";
+        }
+    ppd_attr_t* password = ppdFindAttr(ppd.get(), "cupsJobPassword", nullptr);
+    ASSERT_NE(password, nullptr);
+    EXPECT_STREQ(password->value, "1111");
+    EXPECT_NE(ppdFindAttr(ppd.get(), "cupsJobAccountId", nullptr), nullptr);
+}
