@@ -55,6 +55,13 @@ std::optional<std::string> postScriptStringValue(std::string_view line) {
     return std::nullopt;
 }
 
+std::optional<std::string> entryOf(const std::map<std::string, std::string, std::less<>>& entries,
+                                   std::string_view name) {
+    auto it = entries.find(name);
+    if (it == entries.end()) return std::nullopt;
+    return it->second;
+}
+
 // A custom value line: a string literal, or a number for int and real parameters.
 std::optional<std::string> customValueLine(std::string_view line) {
     if (auto text = postScriptStringValue(line)) return text;
@@ -110,15 +117,11 @@ void SetupFeatureScan::endLine() {
 }
 
 std::optional<std::string> SetupFeatureScan::customValueOf(std::string_view option) const {
-    auto it = customValues_.find(option);
-    if (it == customValues_.end()) return std::nullopt;
-    return it->second;
+    return entryOf(customValues_, option);
 }
 
 std::optional<std::string> SetupFeatureScan::choiceOf(std::string_view option) const {
-    auto it = choices_.find(option);
-    if (it == choices_.end()) return std::nullopt;
-    return it->second;
+    return entryOf(choices_, option);
 }
 
 } // namespace orv
