@@ -51,14 +51,16 @@ const InterleafCase kBlankCases[] = {
      },
      plain,
      {{2, kBlank}, {3, kBlank}}},
-    {"MarkersInOtherLetterCase",
+    // Comment keywords have one letter case: these are no boundaries, and
+    // with page 2's never found the interleaving stops there.
+    {"MarkersInOtherLetterCaseAreNone",
      3,
      [](TestJob& j) {
          j.pages[1].replace(0, 7, "%%PAGE:");
          j.trailer = "%%TRAILER\n%%EOF\n";
      },
      plain,
-     {{2, kBlank}, {3, kBlank}, {4, kBlank}}},
+     {}},
     {"RomanLabels",
      3,
      [](TestJob& j) {
