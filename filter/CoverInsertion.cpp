@@ -30,12 +30,18 @@ bool PublishingEngine::coverWorkPending() const {
 void PublishingEngine::normaliseCovers() {
     int32_t cm = converter_.covermodeCode;
     const int64_t n = pageCount_;
+    // Until the body media's text goes in, the pages are printed on the front
+    // cover when one was selected in front of the first page. When the covers
+    // take every page that text never comes, and no page is a body page.
+    frontDoneAt_ = converter_.frontCoverWritten ? kNever : kBefore;
+    // The setup pass wrote the back cover right after the blank front cover:
+    // every page is printed on the back cover.
+    if (converter_.backCoverWritten) backPlacedAt_ = kBefore;
     if (cm == 0) {
         frontPending_ = true;
         blankBackPending_ = false;
         bodyCount_ = 0;
         backSides_ = 0;
-        frontDoneAt_ = kBefore;
         return;
     }
     const int k = bitCount(cm & printedSides);
@@ -88,12 +94,10 @@ void PublishingEngine::normaliseCovers() {
     }
     backSides_ = bitCount(cm & backPrinted);
     if (converter_.backCoverWritten) {
-        // The setup pass wrote it right after the blank front cover.
         cm &= ~backPrinted;
         blankBackPending_ = false;
     }
     converter_.covermodeCode = cm;
-    frontDoneAt_ = (frontPending_ && (cm & frontPrinted)) ? kNever : kBefore;
 }
 
 void PublishingEngine::coverSteps() {

@@ -188,8 +188,8 @@ class PublishingEngine {
     int64_t backSides_ = 0;
     int64_t frontPagesUsed_ = 0;
     int64_t parityBase_ = 0;
-    int64_t frontDoneAt_ = kBefore;
-    int64_t backPlacedAt_ = kNever;
+    int64_t frontDoneAt_ = kBefore; // where the body media begins
+    int64_t backPlacedAt_ = kNever; // where the back cover begins
 
     // Page insertion.
     std::vector<int64_t> insertList_;
