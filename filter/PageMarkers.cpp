@@ -119,6 +119,10 @@ bool MarkerTarget::matches(const PageMarker& marker) const {
 
 namespace {
 
+bool isLineEnd(char c) {
+    return c == '\n' || c == '\r';
+}
+
 // The first line end (CR or LF) in `bytes` at or after `from`, or its size.
 std::size_t lineEnd(std::string_view bytes, std::size_t from) {
     const char* begin = bytes.data() + from;
@@ -141,48 +145,51 @@ void MarkerScanner::feed(std::string_view bytes) {
             skipDeclaredData(bytes, i);
             continue;
         }
-        const char c = bytes[i];
-        if (afterCr_) {
-            afterCr_ = false;
-            if (c == '\n') {
-                ++i;
-                continue;
+        if (keepingHead_) {
+            // A line that begins with '%': its head, up to its line end.
+            const std::size_t end = lineEnd(bytes, i);
+            const bool ends = end < bytes.size();
+            if (head_.size() + (end - i) > kLineLimit) {
+                keepingHead_ = false; // too long for a comment the engine reads
+                head_.clear();
+                atLineStart_ = ends;
+            } else {
+                head_.append(bytes.substr(i, end - i));
+                atLineStart_ = false;
+                if (ends) endLine(bytes[end]);
             }
-        }
-        if (c == '\n' || c == '\r') {
-            endLine();
-            afterCr_ = c == '\r';
-            ++i;
+            i = ends ? end + 1 : end;
             continue;
         }
-        if (atLineStart_) {
-            atLineStart_ = false;
-            lineStart_ = base + static_cast<int64_t>(i);
+        // Every comment begins with '%': only a '%' at a line start matters.
+        const void* hit = std::memchr(bytes.data() + i, '%', bytes.size() - i);
+        if (!hit) {
+            atLineStart_ = isLineEnd(bytes.back());
+            break;
+        }
+        const std::size_t at =
+            static_cast<std::size_t>(static_cast<const char*>(hit) - bytes.data());
+        if (at == i ? atLineStart_ : isLineEnd(bytes[at - 1])) {
+            lineStart_ = base + static_cast<int64_t>(at);
             head_.clear();
-            keepingHead_ = c == '%';
-        } else if (keepingHead_ &&
-                   (head_.size() == kLineLimit || (head_.size() == 1 && c != '%'))) {
-            keepingHead_ = false; // too long for a comment the engine reads, or no "%%"
+            keepingHead_ = true;
+            i = at;
+        } else {
+            atLineStart_ = false;
+            i = at + 1;
         }
-        if (!keepingHead_) {
-            i = lineEnd(bytes, i);
-            continue;
-        }
-        head_ += c;
-        ++i;
     }
     position_ = base + static_cast<int64_t>(bytes.size());
 }
 
 void MarkerScanner::finish() {
-    if (dataBytes_ == 0 && dataLines_ == 0) endLine();
+    if (keepingHead_ && dataBytes_ == 0 && dataLines_ == 0) endLine('\n');
 }
 
-void MarkerScanner::endLine() {
-    const bool comment = !atLineStart_ && keepingHead_;
-    atLineStart_ = true;
+void MarkerScanner::endLine(char lineEnd) {
     keepingHead_ = false;
-    if (!comment) return;
+    atLineStart_ = true;
+    afterCr_ = lineEnd == '\r';
     const DscComment line = readDscComment(head_);
     head_.clear();
     switch (line.kind) {

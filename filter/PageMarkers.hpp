@@ -76,14 +76,15 @@ class MarkerScanner {
     int64_t position() const { return position_; }
 
   private:
-    void endLine();
+    // The kept line ended with `lineEnd`: what it says.
+    void endLine(char lineEnd);
     void skipDeclaredData(std::string_view bytes, std::size_t& at);
 
     int64_t position_;
     int64_t lineStart_;
-    bool atLineStart_ = true;
-    bool afterCr_ = false; // a line feed now ends the same line
-    std::string head_;     // the current line's first bytes, kept while it may be a comment
+    bool atLineStart_ = true; // the next byte fed begins a line
+    bool afterCr_ = false;    // the last line end was a CR: a line feed now belongs to it
+    std::string head_;        // the current line, kept while it may be a comment
     bool keepingHead_ = false;
     int64_t documentDepth_ = 0;
     int64_t dataBytes_ = 0; // declared data still to pass over
