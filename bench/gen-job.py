@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 """Writes a DSC PostScript job of about SIZE megabytes (10^6 bytes) to PATH.
 
-Usage: gen-job.py PATH SIZE [one-page]
+Usage: gen-job.py PATH SIZE [one-page | long-line | object-comment]
 
 The job looks like what CUPS hands a printer filter: a header with the page
 count, a prolog, a setup with the feature blocks of the cover, interleaf and
 insert media, and pages of text with varying lines, labelled as pstops
 labels them, then a trailer. With "one-page" nearly all of it is the first
-page (a copy interleave then repeats a page of SIZE megabytes).
+page (a copy interleave then repeats a page of SIZE megabytes). With "long-line" the prolog holds one line of SIZE
+megabytes; with "object-comment" the first page defines an object, as
+Ghostscript's PostScript from PDF does, and holds a comment line of SIZE
+megabytes.
 """
 import random
 import sys
@@ -34,11 +37,12 @@ def main():
     path, size = sys.argv[1], float(sys.argv[2])
     one_page = len(sys.argv) > 3 and sys.argv[3] == "one-page"
     long_line = len(sys.argv) > 3 and sys.argv[3] == "long-line"
+    object_comment = len(sys.argv) > 3 and sys.argv[3] == "object-comment"
     target = int(size * 1_000_000)
     rng = random.Random(1816)
     bodies = [page_body(rng, i) for i in range(64)]
     average = sum(len(b) for b in bodies) / len(bodies) + 20
-    pages = 2 if one_page or long_line else max(1, int(target / average))
+    pages = 2 if one_page or long_line or object_comment else max(1, int(target / average))
     header = (
         "%!PS-Adobe-3.0\n"
         "%%Creator: bench/gen-job.py\n"
@@ -65,6 +69,11 @@ def main():
         out.write(header)
         for n in range(1, pages + 1):
             out.write(f"%%Page: {n} {n}\n")
+            if object_comment and n == 1:
+                out.write("4 0 obj\n<</Type/Page>>\nendobj\n%")
+                for _ in range(target // 1_000_000):
+                    out.write("c" * 1_000_000)
+                out.write("\n")
             if one_page and n == 1:
                 # One page drawn over and over: gsave/grestore keep it valid.
                 written = 0

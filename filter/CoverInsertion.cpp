@@ -30,12 +30,18 @@ bool PublishingEngine::coverWorkPending() const {
 void PublishingEngine::normaliseCovers() {
     int32_t cm = converter_.covermodeCode;
     const int64_t n = pageCount_;
+    // Until the body media's text goes in, the pages are printed on the front
+    // cover when one was selected in front of the first page. When the covers
+    // take every page that text never comes, and no page is a body page.
+    frontDoneAt_ = converter_.frontCoverWritten ? kNever : kBefore;
+    // The setup pass wrote the back cover right after the blank front cover:
+    // every page is printed on the back cover.
+    if (converter_.backCoverWritten) backPlacedAt_ = kBefore;
     if (cm == 0) {
         frontPending_ = true;
         blankBackPending_ = false;
         bodyCount_ = 0;
         backSides_ = 0;
-        frontDoneAt_ = kBefore;
         return;
     }
     const int k = bitCount(cm & printedSides);
@@ -88,12 +94,10 @@ void PublishingEngine::normaliseCovers() {
     }
     backSides_ = bitCount(cm & backPrinted);
     if (converter_.backCoverWritten) {
-        // The setup pass wrote it right after the blank front cover.
         cm &= ~backPrinted;
         blankBackPending_ = false;
     }
     converter_.covermodeCode = cm;
-    frontDoneAt_ = (frontPending_ && (cm & frontPrinted)) ? kNever : kBefore;
 }
 
 void PublishingEngine::coverSteps() {
@@ -109,11 +113,7 @@ bool PublishingEngine::frontCoverStep() {
     int32_t& cm = converter_.covermodeCode;
     if (frontPending_ && (cm & frontPrinted)) {
         const bool both = (cm & frontPrinted) == frontPrinted;
-        const MarkerTarget target{
-            both ? thirdPageMarker_.text : secondPageMarker_.text,
-            both ? 2 * pageStep() + 1 : pageStep() + 1,
-        };
-        auto p = locateMarker({window_, chunkLength_}, target);
+        auto p = locate(MarkerTarget::page(both ? 2 * pageStep() + 1 : pageStep() + 1));
         // The back cover never comes before the body has begun.
         if (!p) return false;
         std::string& cvmedia = converter_.cvmediaStr;
@@ -140,12 +140,8 @@ void PublishingEngine::backCoverStep() {
     const int64_t n = pageCount_;
     // Under job-side N-up N counts pages; otherwise the markers and N count sheets.
     const int64_t sheets = jobSideNup() ? ceilDiv(n, nup_) : n;
-    MarkerTarget target;
-    if (sheets > 1 && (cm & backPrinted) == backPrinted)
-        target = {secondLastPageMarker_.text, jobSideNup() ? (sheets - 2) * nup_ + 1 : sheets - 1};
-    else
-        target = {lastPageMarker_.text, jobSideNup() ? (sheets - 1) * nup_ + 1 : sheets};
-    auto p = locateMarker({window_, chunkLength_}, target);
+    const int64_t backSheet = sheets > 1 && (cm & backPrinted) == backPrinted ? sheets - 1 : sheets;
+    auto p = locate(MarkerTarget::page(jobSideNup() ? (backSheet - 1) * nup_ + 1 : backSheet));
     if (!p) return;
     std::string& back = converter_.backCoverStr;
     if (converter_.duplexFlag) {
@@ -160,7 +156,7 @@ void PublishingEngine::backCoverStep() {
 
 void PublishingEngine::blankBackStep() {
     if (frontPending_ || !blankBackPending_) return;
-    auto p = locateMarker({window_, chunkLength_}, {"%%Tr", {}});
+    auto p = locate(MarkerTarget::trailer());
     if (!p) return;
     std::string& back = converter_.backCoverStr;
     if (converter_.duplexFlag && (bodyCount_ - parityBase_) % 2 != 0)

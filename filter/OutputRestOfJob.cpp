@@ -28,6 +28,7 @@ void PrintableDataConverter::outputRestOfJob() {
     const bool frontPrinting = covermodeCode & coverMode::frontPrinted;
     const bool backPrinting = covermodeCode & coverMode::backPrinted;
     if (frontPrinting) queueToWriteString(withSystemSetPageDevice(frontCoverStr));
+    frontCoverWritten = frontPrinting;
     if (pages == 1 && backPrinting) {
         // The setup pass has already written the back cover of a one-page job.
         covermodeCode = 0;

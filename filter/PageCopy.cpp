@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::size_t kReadBlock = 64 * 1024;
 // Bytes held back while two numbers may still turn out to name an object.
-constexpr std::size_t kMaxHeldBack = 64 * 1024;
+constexpr std::size_t kMaxHeldBack = PageCopy::kHeldBackLimit;
 
 bool isWhite(int c) {
     return c == 0 || c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ';
@@ -117,6 +117,7 @@ class PageWalker {
         for (int c = in_.get(); c >= 0 && failure.empty(); c = in_.get()) {
             if (isWhite(c)) {
                 hold(c);
+                releaseIfLarge();
             } else if (c == '%') {
                 comment(c);
             } else if (c == '(') {
@@ -174,6 +175,8 @@ class PageWalker {
     }
 
     // Writes everything held back; the numbers seen can no longer change.
+    // Every kind of token lets go in bounded pieces, so that memory does not
+    // follow a long token (a comment line, a run of blanks, a long word).
     void release() {
         numbers_ = 0;
         if (sink_ && !held_.empty()) (*sink_)(held_);
@@ -191,8 +194,10 @@ class PageWalker {
             hold(c);
             token.push_back(static_cast<char>(c));
             if (token.size() > 64) { // no number or keyword is this long
-                while (isRegular(in_.peek()))
+                while (isRegular(in_.peek())) {
                     hold(in_.get());
+                    releaseIfLarge();
+                }
                 token.clear();
                 break;
             }
@@ -202,9 +207,10 @@ class PageWalker {
 
     void comment(int c) {
         hold(c);
-        for (int d = in_.peek(); d >= 0 && d != '\n' && d != '\r'; d = in_.peek())
+        for (int d = in_.peek(); d >= 0 && d != '\n' && d != '\r'; d = in_.peek()) {
             hold(in_.get());
-        releaseIfLarge();
+            releaseIfLarge();
+        }
     }
 
     void string() {

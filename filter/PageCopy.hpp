@@ -32,6 +32,9 @@ class PageCopy {
     // Added to the number of every object the page defines.
     static constexpr int64_t kRenumbering = 1000000000;
     static constexpr std::size_t kMaxObjects = 65536;
+    // The copy holds back at most about this many bytes of the page at a time
+    // (renumbering lengthens them a little), whatever its tokens.
+    static constexpr std::size_t kHeldBackLimit = 64 * 1024;
 
     // Reads [from, to) of `file` and decides whether the copy can be made.
     PageCopy(ByteStream& file, int64_t from, int64_t to);

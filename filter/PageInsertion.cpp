@@ -97,10 +97,9 @@ bool PublishingEngine::gapIsEven() const {
 void PublishingEngine::pageInsertionStep() {
     std::size_t from = 0;
     while (insertionEntryOpen()) {
-        MarkerTarget target = nextInsertPage_ > pageCount_
-                                  ? MarkerTarget{"%%Tr", {}}
-                                  : MarkerTarget{pageMarker(nextInsertPage_), nextInsertPage_};
-        auto p = locateMarker({window_, chunkLength_}, target, from);
+        auto p = locate(nextInsertPage_ > pageCount_ ? MarkerTarget::trailer()
+                                                     : MarkerTarget::page(nextInsertPage_),
+                        from);
         if (!p) return;
         const int64_t before = nextInsertPage_;
         const bool wasOpen = insertOpen_;

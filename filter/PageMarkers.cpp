@@ -1,112 +1,264 @@
 #include "PageMarkers.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 namespace orv {
 
 namespace {
 
-constexpr std::string_view kPagePrefix = "%%Page: ";
-constexpr std::size_t kCandidateLength = 11;
+// Far beyond any page number or count a job can hold.
+constexpr int64_t kNumberLimit = int64_t{1} << 50;
 
-unsigned char lower(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
 }
 
-bool equalIgnoringCase(const char* a, std::string_view b) {
-    for (std::size_t i = 0; i < b.size(); ++i)
-        if (lower(static_cast<unsigned char>(a[i])) != lower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
+std::string_view skipBlanks(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && isBlank(text[i]))
+        ++i;
+    return text.substr(i);
 }
 
-bool isLetter(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+bool onlyBlanks(std::string_view text) {
+    return skipBlanks(text).empty();
 }
 
-bool isCSpace(unsigned char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
+// The next blank-separated word of `text`, which then holds what follows it.
+std::string_view nextWord(std::string_view& text) {
+    text = skipBlanks(text);
+    std::size_t end = 0;
+    while (end < text.size() && !isBlank(text[end]))
+        ++end;
+    std::string_view word = text.substr(0, end);
+    text = text.substr(end);
+    return word;
+}
+
+// A word's leading decimal number, as strtol reads it (optional sign); none
+// without digits.
+std::optional<int64_t> leadingNumber(std::string_view word, bool signAllowed) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (signAllowed && i < word.size() && (word[i] == '+' || word[i] == '-'))
+        negative = word[i++] == '-';
+    const std::size_t digits = i;
+    int64_t value = 0;
+    for (; i < word.size() && word[i] >= '0' && word[i] <= '9'; ++i)
+        value = std::min(value * 10 + (word[i] - '0'), kNumberLimit);
+    if (i == digits) return std::nullopt;
+    return negative ? -value : value;
+}
+
+// `line` begins with the keyword, and the keyword ends there: the line ends,
+// or a blank or a colon follows.
+bool startsWithKeyword(std::string_view line, std::string_view keyword) {
+    if (line.substr(0, keyword.size()) != keyword) return false;
+    return line.size() == keyword.size() || isBlank(line[keyword.size()]) ||
+           line[keyword.size()] == ':';
+}
+
+// "%%Page: label ordinal": a label in parentheses may hold blanks.
+DscComment readPage(std::string_view arguments) {
+    DscComment comment{DscComment::Page, {}, false};
+    arguments = skipBlanks(arguments);
+    if (arguments.empty()) return comment;
+    if (arguments.front() == '(') {
+        int depth = 0;
+        std::size_t i = 0;
+        for (; i < arguments.size(); ++i) {
+            const char c = arguments[i];
+            if (c == '\\') {
+                ++i;
+            } else if (c == '(') {
+                ++depth;
+            } else if (c == ')' && --depth == 0) {
+                break;
+            }
+        }
+        if (i >= arguments.size()) return comment; // the label never ends
+        arguments = arguments.substr(i + 1);
+    } else {
+        nextWord(arguments);
+    }
+    comment.number = leadingNumber(nextWord(arguments), true);
+    return comment;
 }
 
 } // namespace
 
-std::size_t findIgnoringCase(std::string_view haystack, std::string_view needle, std::size_t from) {
-    if (needle.empty()) return from <= haystack.size() ? from : std::string_view::npos;
-    if (from >= haystack.size() || haystack.size() - from < needle.size())
-        return std::string_view::npos;
-    const char* base = haystack.data();
-    const char* last = base + haystack.size() - needle.size(); // last possible start
-    const unsigned char first = static_cast<unsigned char>(needle[0]);
-    if (!isLetter(first)) {
-        // Every marker starts with '%': let memchr skip the page text.
-        const char* at = base + from;
-        while (at <= last) {
-            const void* hit = std::memchr(at, first, static_cast<std::size_t>(last - at) + 1);
-            if (!hit) break;
-            at = static_cast<const char*>(hit);
-            if (equalIgnoringCase(at + 1, needle.substr(1)))
-                return static_cast<std::size_t>(at - base);
-            ++at;
-        }
-        return std::string_view::npos;
+DscComment readDscComment(std::string_view line) {
+    if (line.substr(0, 2) != "%%") return {};
+    if (line.substr(0, 7) == "%%Page:") return readPage(line.substr(7));
+    if (line.substr(0, 9) == "%%Trailer" && onlyBlanks(line.substr(9)))
+        return {DscComment::Trailer, {}, false};
+    if (line.substr(0, 5) == "%%EOF" && onlyBlanks(line.substr(5)))
+        return {DscComment::EndOfFile, {}, false};
+    if (startsWithKeyword(line, "%%BeginDocument")) return {DscComment::BeginDocument, {}, false};
+    if (startsWithKeyword(line, "%%EndDocument")) return {DscComment::EndDocument, {}, false};
+    if (line.substr(0, 12) == "%%BeginData:") {
+        // "%%BeginData: count [type [Bytes | Lines]]"
+        std::string_view arguments = line.substr(12);
+        DscComment comment{DscComment::BeginData, leadingNumber(nextWord(arguments), false), false};
+        nextWord(arguments);
+        comment.countsLines = nextWord(arguments) == "Lines";
+        return comment;
     }
-    for (const char* at = base + from; at <= last; ++at)
-        if (equalIgnoringCase(at, needle)) return static_cast<std::size_t>(at - base);
-    return std::string_view::npos;
+    if (line.substr(0, 14) == "%%BeginBinary:") {
+        std::string_view arguments = line.substr(14);
+        return {DscComment::BeginBinary, leadingNumber(nextWord(arguments), false), false};
+    }
+    return {};
 }
 
-std::string pageMarker(int64_t ordinal) {
-    std::string number = std::to_string(ordinal);
-    return std::string(kPagePrefix) + number + " " + number;
+bool MarkerTarget::matches(const PageMarker& marker) const {
+    if (!ordinal) return marker.kind == PageMarker::Trailer;
+    return marker.kind == PageMarker::Page && marker.ordinal == ordinal;
 }
 
-bool matchPage(std::string_view candidate, int64_t wanted) {
-    candidate = candidate.substr(0, kCandidateLength);
-    // Tokens as strtok finds them: the first ends at a space, the second at a
-    // space or a line feed.
+namespace {
+
+bool isLineEnd(char c) {
+    return c == '\n' || c == '\r';
+}
+
+// The first line end (CR or LF) in `bytes` at or after `from`, or its size.
+std::size_t lineEnd(std::string_view bytes, std::size_t from) {
+    const char* begin = bytes.data() + from;
+    const std::size_t length = bytes.size() - from;
+    const void* lf = std::memchr(begin, '\n', length);
+    const std::size_t upTo =
+        lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - begin) : length;
+    const void* cr = std::memchr(begin, '\r', upTo);
+    const char* end = cr ? static_cast<const char*>(cr) : begin + upTo;
+    return from + static_cast<std::size_t>(end - begin);
+}
+
+} // namespace
+
+void MarkerScanner::feed(std::string_view bytes) {
+    const int64_t base = position_;
     std::size_t i = 0;
-    while (i < candidate.size() && candidate[i] == ' ')
-        ++i;
-    if (i == candidate.size()) return false;
-    while (i < candidate.size() && candidate[i] != ' ')
-        ++i;
-    while (i < candidate.size() && (candidate[i] == ' ' || candidate[i] == '\n'))
-        ++i;
-    if (i == candidate.size()) return false;
-    std::size_t end = i;
-    while (end < candidate.size() && candidate[end] != ' ' && candidate[end] != '\n')
-        ++end;
-    std::string_view token = candidate.substr(i, end - i);
-
-    std::size_t k = 0;
-    while (k < token.size() && isCSpace(static_cast<unsigned char>(token[k])))
-        ++k;
-    bool negative = false;
-    if (k < token.size() && (token[k] == '+' || token[k] == '-')) negative = token[k++] == '-';
-    int64_t value = 0;
-    for (; k < token.size() && token[k] >= '0' && token[k] <= '9'; ++k) {
-        value = value * 10 + (token[k] - '0');
-        if (value > (int64_t{1} << 40)) return false; // far beyond any page number
-    }
-    return (negative ? -value : value) == wanted;
-}
-
-std::optional<std::size_t> locateMarker(const SearchWindow& window, const MarkerTarget& target,
-                                        std::size_t from) {
-    std::size_t at = findIgnoringCase(window.text, target.text, from);
-    if (at == std::string_view::npos && target.ordinal) {
-        // Labels that differ from the ordinal ("%%Page: (3) 3", "%%Page: iii 3").
-        for (std::size_t scan = findIgnoringCase(window.text, kPagePrefix, from);
-             scan != std::string_view::npos && scan <= window.chunkLength;
-             scan = findIgnoringCase(window.text, kPagePrefix, scan + 1)) {
-            if (matchPage(window.text.substr(scan + kPagePrefix.size()), *target.ordinal)) {
-                at = scan;
-                break;
+    while (i < bytes.size()) {
+        if (dataBytes_ > 0 || dataLines_ > 0) {
+            skipDeclaredData(bytes, i);
+            continue;
+        }
+        if (keepingHead_) {
+            // A line that begins with '%': its head, up to its line end.
+            const std::size_t end = lineEnd(bytes, i);
+            const bool ends = end < bytes.size();
+            if (head_.size() + (end - i) > kLineLimit) {
+                keepingHead_ = false; // too long for a comment the engine reads
+                head_.clear();
+                atLineStart_ = ends;
+            } else {
+                head_.append(bytes.substr(i, end - i));
+                atLineStart_ = false;
+                if (ends) endLine(bytes[end]);
             }
+            i = ends ? end + 1 : end;
+            continue;
+        }
+        // Every comment begins with '%': only a '%' at a line start matters.
+        const void* hit = std::memchr(bytes.data() + i, '%', bytes.size() - i);
+        if (!hit) {
+            atLineStart_ = isLineEnd(bytes.back());
+            break;
+        }
+        const std::size_t at =
+            static_cast<std::size_t>(static_cast<const char*>(hit) - bytes.data());
+        if (at == i ? atLineStart_ : isLineEnd(bytes[at - 1])) {
+            lineStart_ = base + static_cast<int64_t>(at);
+            head_.clear();
+            keepingHead_ = true;
+            i = at;
+        } else {
+            atLineStart_ = false;
+            i = at + 1;
         }
     }
-    if (at == std::string_view::npos || at > window.chunkLength) return std::nullopt;
-    return at;
+    position_ = base + static_cast<int64_t>(bytes.size());
+}
+
+void MarkerScanner::finish() {
+    if (keepingHead_ && dataBytes_ == 0 && dataLines_ == 0) endLine('\n');
+}
+
+void MarkerScanner::endLine(char lineEnd) {
+    keepingHead_ = false;
+    atLineStart_ = true;
+    afterCr_ = lineEnd == '\r';
+    const DscComment line = readDscComment(head_);
+    head_.clear();
+    switch (line.kind) {
+    case DscComment::BeginDocument:
+        ++documentDepth_;
+        return;
+    case DscComment::EndDocument:
+        if (documentDepth_ > 0) --documentDepth_;
+        return;
+    case DscComment::BeginData:
+        (line.countsLines ? dataLines_ : dataBytes_) = line.number.value_or(0);
+        return;
+    case DscComment::BeginBinary:
+        dataBytes_ = line.number.value_or(0);
+        return;
+    case DscComment::Page:
+    case DscComment::Trailer:
+    case DscComment::EndOfFile:
+        if (documentDepth_ > 0) return; // the embedded document's own
+        markers_.push_back({line.kind == DscComment::Page      ? PageMarker::Page
+                            : line.kind == DscComment::Trailer ? PageMarker::Trailer
+                                                               : PageMarker::EndOfFile,
+                            lineStart_, line.number});
+        return;
+    case DscComment::Other:
+        return;
+    }
+}
+
+// Passes over declared data: exactly so many bytes, or lines, after the line
+// that declares it; the line after the data starts a line.
+void MarkerScanner::skipDeclaredData(std::string_view bytes, std::size_t& at) {
+    if (afterCr_) {
+        afterCr_ = false;
+        if (bytes[at] == '\n') { // the declaring line's CR LF
+            ++at;
+            return;
+        }
+    }
+    if (dataBytes_ > 0) {
+        const std::size_t take =
+            static_cast<std::size_t>(std::min<int64_t>(dataBytes_, bytes.size() - at));
+        at += take;
+        dataBytes_ -= static_cast<int64_t>(take);
+        return;
+    }
+    const std::size_t end = lineEnd(bytes, at);
+    if (end == bytes.size()) {
+        at = end;
+        return;
+    }
+    afterCr_ = bytes[end] == '\r';
+    at = end + 1;
+    --dataLines_;
+}
+
+std::optional<int64_t> MarkerScanner::find(const MarkerTarget& target, int64_t from,
+                                           int64_t through) const {
+    for (const PageMarker& marker : markers_) {
+        if (marker.position > through) break;
+        if (marker.position >= from && target.matches(marker)) return marker.position;
+    }
+    return std::nullopt;
+}
+
+void MarkerScanner::forget(int64_t position) {
+    auto firstKept = std::find_if(markers_.begin(), markers_.end(),
+                                  [&](const PageMarker& m) { return m.position >= position; });
+    markers_.erase(markers_.begin(), firstKept);
 }
 
 } // namespace orv

@@ -5,43 +5,91 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orv {
 
-// Finding page boundaries in the job's bytes. Comparisons ignore the letter
-// case of ASCII letters; every other byte is compared as it is.
+// Finding page boundaries in the job's bytes. A boundary is a structuring
+// comment that starts a line: "%%Page: label ordinal", "%%Trailer" or
+// "%%EOF", keywords in their letter case and whole. Bytes inside a line are
+// never one, nor are the lines of data the job declares ("%%BeginData:",
+// "%%BeginBinary:" with their counts) or of an embedded document
+// ("%%BeginDocument" to "%%EndDocument"): page data such as an image's
+// base-85 text holds "%%" freely.
 
-// Position of the first `needle` in `haystack` at or after `from`, or npos.
-std::size_t findIgnoringCase(std::string_view haystack, std::string_view needle,
-                             std::size_t from = 0);
+// What one comment line (without its line end) says to the page engine.
+struct DscComment {
+    enum Kind {
+        Other,
+        Page, // `number`: the ordinal, when the line gives one
+        Trailer,
+        EndOfFile,
+        BeginDocument,
+        EndDocument,
+        BeginData,   // `number` bytes, or lines when `countsLines`, follow the line
+        BeginBinary, // `number` bytes follow the line
+    };
+    Kind kind = Other;
+    std::optional<int64_t> number;
+    bool countsLines = false;
+};
 
-// "%%Page: n n".
-std::string pageMarker(int64_t ordinal);
+DscComment readDscComment(std::string_view line);
 
-// True when the text that follows "%%Page: " (at most its first 11 bytes are
-// looked at) names the wanted ordinal: its second token, read as a decimal
-// integer the way strtol reads it. "ii 2\n" and "2 2\r\n" match 2; "2 20" does not.
-bool matchPage(std::string_view candidate, int64_t wanted);
+// A boundary the engine may act on: where its line begins in the stream.
+struct PageMarker {
+    enum Kind { Page, Trailer, EndOfFile };
+    Kind kind = Page;
+    int64_t position = 0;
+    std::optional<int64_t> ordinal; // pages only
+};
 
-// What to look for: an exact marker text and, for page markers, the ordinal
-// that the fallback scan compares ("%%Tr" for the trailer has none).
+// What a step looks for: the page with `ordinal`, or the trailer without one.
 struct MarkerTarget {
-    std::string text;
     std::optional<int64_t> ordinal;
+    static MarkerTarget page(int64_t ordinal) { return {ordinal}; }
+    static MarkerTarget trailer() { return {}; }
+    bool matches(const PageMarker& marker) const;
 };
 
-// The chunk being handled followed by the first bytes of the next one. A
-// marker counts for this chunk only when it begins inside the chunk or at the
-// first byte of the next (position <= chunkLength): a later one is left for
-// the next pass, whose chunk begins with it.
-struct SearchWindow {
-    std::string_view text;
-    std::size_t chunkLength = 0;
-};
+// Reads the stream as it is handed out, in pieces of any size, and keeps the
+// boundaries from the oldest position not yet forgotten. Holds only the head
+// of the current line (a comment line longer than kLineLimit is none of the
+// above) and the boundaries found, so memory does not follow the job.
+class MarkerScanner {
+  public:
+    static constexpr std::size_t kLineLimit = 256;
 
-// First position at or after `from` where the target begins and that this
-// chunk may act on: the exact text, else a "%%Page: " whose ordinal matches.
-std::optional<std::size_t> locateMarker(const SearchWindow& window, const MarkerTarget& target,
-                                        std::size_t from = 0);
+    // `start`: the stream position of the first byte fed, at a line start.
+    explicit MarkerScanner(int64_t start = 0) : position_(start), lineStart_(start) {}
+
+    void feed(std::string_view bytes);
+    // The end of the job: a last line without a line end is read too.
+    void finish();
+
+    // The first boundary that `target` matches and that begins in [from, through].
+    std::optional<int64_t> find(const MarkerTarget& target, int64_t from, int64_t through) const;
+    // Drops what begins before `position`.
+    void forget(int64_t position);
+
+    const std::vector<PageMarker>& markers() const { return markers_; }
+    int64_t position() const { return position_; }
+
+  private:
+    // The kept line ended with `lineEnd`: what it says.
+    void endLine(char lineEnd);
+    void skipDeclaredData(std::string_view bytes, std::size_t& at);
+
+    int64_t position_;
+    int64_t lineStart_;
+    bool atLineStart_ = true; // the next byte fed begins a line
+    bool afterCr_ = false;    // the last line end was a CR: a line feed now belongs to it
+    std::string head_;        // the current line, kept while it may be a comment
+    bool keepingHead_ = false;
+    int64_t documentDepth_ = 0;
+    int64_t dataBytes_ = 0; // declared data still to pass over
+    int64_t dataLines_ = 0;
+    std::vector<PageMarker> markers_;
+};
 
 } // namespace orv

@@ -77,6 +77,8 @@ class PrintableDataConverter {
     bool watermarkHookPlaced = false;
     // The back cover was written at "%%EndSetup" and must not be written again.
     bool backCoverWritten = false;
+    // The front cover's media was selected in front of the first page.
+    bool frontCoverWritten = false;
 
     // The options of this run; set by loadJobInfo.
     const PrintTicketDictionary* options = nullptr;

@@ -112,11 +112,21 @@ void PublishingEngine::run(std::string_view rest) {
     if (const int64_t at = file ? file->position() : -1; at >= 0)
         fileBase_ = at - static_cast<int64_t>(rest.size());
     // The page begins with the reader's last line (already written), whole.
-    if (const FileParser* reader = converter_.printableData.get(); reader && reader->currentLine())
+    if (const FileParser* reader = converter_.printableData.get();
+        reader && reader->currentLine()) {
         pageStart_ = reader->lineOffset() - reader->unreadOffset();
+        // The scanner reads that line too: it may open declared data or a
+        // document. A line cut short has had its rest passed on already.
+        const Line& line = *reader->currentLine();
+        const std::string_view bytes(line.data(), line.size() - 1); // without the added zero
+        if (!bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r')) {
+            scanner_ = MarkerScanner(-static_cast<int64_t>(bytes.size()));
+            scanner_.feed(bytes);
+        }
+    }
     start();
-    stream_->next(window_);
-    stream_->next(next_);
+    readChunk(window_);
+    readChunk(next_);
     while (!window_.empty()) {
         if (!workLeft()) {
             // Nothing more to insert: the rest goes out as it is.
@@ -129,7 +139,7 @@ void PublishingEngine::run(std::string_view rest) {
         ++chunksDone_;
         chunkStart_ += static_cast<int64_t>(chunkLength_);
         window_.swap(next_);
-        stream_->next(next_);
+        readChunk(next_);
     }
     output_.flush();
 }
@@ -137,20 +147,6 @@ void PublishingEngine::run(std::string_view rest) {
 void PublishingEngine::start() {
     pageCount_ = static_cast<int32_t>(converter_.jobInfo.originalPageCount);
     nup_ = converter_.nup;
-    const int64_t n = pageCount_;
-    if (jobSideNup()) {
-        // Markers count single pages; a sheet side starts at 1, nup+1, 2*nup+1, ...
-        int64_t sides = ceilDiv(n, nup_);
-        lastPageMarker_ = {pageMarker(nup_ * (sides - 1) + 1), {}};
-        secondLastPageMarker_ = {pageMarker(nup_ * (sides - 2) + 1), {}};
-        secondPageMarker_ = {pageMarker(nup_ + 1), {}};
-        thirdPageMarker_ = {pageMarker(2 * nup_ + 1), {}};
-    } else {
-        lastPageMarker_ = {pageMarker(n), {}};
-        secondLastPageMarker_ = {pageMarker(n - 1), {}};
-        secondPageMarker_ = {pageMarker(2), {}};
-        thirdPageMarker_ = {pageMarker(3), {}};
-    }
     firstBodyPage_ =
         (converter_.covermodeCode & coverMode::frontPrinted) == coverMode::frontPrinted ? 3 : 2;
     parseInsertList();
@@ -189,9 +185,24 @@ bool PublishingEngine::onInsertedSheet(int64_t position) const {
     return open;
 }
 
+void PublishingEngine::readChunk(std::string& chunk) {
+    stream_->next(chunk);
+    if (chunk.empty())
+        scanner_.finish();
+    else
+        scanner_.feed(chunk);
+}
+
+std::optional<std::size_t> PublishingEngine::locate(const MarkerTarget& target,
+                                                    std::size_t from) const {
+    auto at = scanner_.find(target, streamPosition(from), streamPosition(chunkLength_));
+    if (!at) return std::nullopt;
+    return static_cast<std::size_t>(*at - chunkStart_);
+}
+
 void PublishingEngine::handleChunk() {
     chunkLength_ = window_.size();
-    window_.append(next_, 0, std::min(kLookAhead, next_.size()));
+    scanner_.forget(chunkStart_);
     insertions_.clear();
     if (coverWorkPending() || insertionPending()) {
         coverSteps();

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,7 +85,6 @@ class PublishingEngine {
     explicit PublishingEngine(PrintableDataConverter& converter);
     void run(std::string_view rest);
 
-    static constexpr std::size_t kLookAhead = 40;
     static constexpr int64_t kBefore = -1;       // a work item done before the job's rest
     static constexpr int64_t kNever = INT64_MAX; // not done (yet)
 
@@ -94,6 +94,13 @@ class PublishingEngine {
     void handleChunk();
     void writeChunk();
     void writeJobBytes(std::string_view bytes);
+    // The next chunk into `chunk`, read by the marker scanner on the way.
+    void readChunk(std::string& chunk);
+    // Offset in the current chunk of the first boundary `target` matches, at
+    // or after offset `from`: one that begins in the chunk or at the first
+    // byte of the next (appended to this chunk's output); a later one is left
+    // for the next pass.
+    std::optional<std::size_t> locate(const MarkerTarget& target, std::size_t from = 0) const;
     bool workLeft() const;
     void insert(std::size_t offset, std::string text, Insertion::Rank rank = Insertion::Normal);
     int64_t streamPosition(std::size_t offset) const {
@@ -163,9 +170,9 @@ class PublishingEngine {
     // Values fixed at the start.
     int64_t pageCount_ = 0; // N
     int32_t nup_ = 0;
-    MarkerTarget lastPageMarker_, secondLastPageMarker_, secondPageMarker_, thirdPageMarker_;
 
-    // The current pass: the chunk followed by up to 40 bytes of the next one.
+    // The current pass: the chunk, and the next one (already read by the scanner).
+    MarkerScanner scanner_;
     std::string window_;
     std::size_t chunkLength_ = 0;
     std::string next_;
@@ -181,8 +188,8 @@ class PublishingEngine {
     int64_t backSides_ = 0;
     int64_t frontPagesUsed_ = 0;
     int64_t parityBase_ = 0;
-    int64_t frontDoneAt_ = kBefore;
-    int64_t backPlacedAt_ = kNever;
+    int64_t frontDoneAt_ = kBefore; // where the body media begins
+    int64_t backPlacedAt_ = kNever; // where the back cover begins
 
     // Page insertion.
     std::vector<int64_t> insertList_;

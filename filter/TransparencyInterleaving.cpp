@@ -35,8 +35,9 @@ bool PublishingEngine::interleavingActive() const {
 MarkerTarget PublishingEngine::interleafTarget() const {
     const int64_t n = pageCount_;
     const int64_t next = pagesDone_ + pageStep();
-    if (n == 1 || (jobSideNup() && n <= nup_) || (n > 0 && next > n)) return {"%%Tr", {}};
-    return {pageMarker(next), next};
+    if (n == 1 || (jobSideNup() && n <= nup_) || (n > 0 && next > n))
+        return MarkerTarget::trailer();
+    return MarkerTarget::page(next);
 }
 
 // An interleaf follows body pages only: not a page of the front or back
@@ -97,7 +98,7 @@ void PublishingEngine::interleavingStep() {
     for (;;) {
         const MarkerTarget target = interleafTarget();
         const bool atTrailer = !target.ordinal;
-        auto p = locateMarker({window_, chunkLength_}, target, from);
+        auto p = locate(target, from);
         if (!p) break;
         const int64_t end = streamPosition(*p);
         if (interleafFollows(pageStart_, end)) placeInterleaf(*p, pageStart_, end);

@@ -19,6 +19,7 @@ struct CopyResult {
     bool possible;
     std::string reason;
     std::string bytes;
+    std::size_t largestPiece = 0; // what the copy held at once
 };
 
 CopyResult copyOfPage(const std::string& page, const ScratchDirectory& tmp) {
@@ -26,7 +27,11 @@ CopyResult copyOfPage(const std::string& page, const ScratchDirectory& tmp) {
     FileHandle file(::open(tmp.file("page").c_str(), O_RDONLY), true, "page");
     PageCopy copy(file, 5, 5 + static_cast<int64_t>(page.size()));
     CopyResult r{copy.possible(), copy.reason(), ""};
-    if (copy.possible()) copy.write([&](std::string_view b) { r.bytes.append(b); });
+    if (copy.possible())
+        copy.write([&](std::string_view b) {
+            r.bytes.append(b);
+            r.largestPiece = std::max(r.largestPiece, b.size());
+        });
     return r;
 }
 
@@ -55,6 +60,36 @@ TEST(CopyInterleaf, RenumbersTheObjectsThePageDefines) {
         CopyResult r = copyOfPage(c.page, tmp);
         ASSERT_TRUE(r.possible) << r.reason;
         EXPECT_EQ(r.bytes, c.copy);
+    }
+}
+
+// A page that defines objects is copied in bounded pieces whatever its
+// tokens: memory must not follow a long comment, word or run of blanks.
+TEST(CopyInterleaf, LongTokensPassInBoundedPieces) {
+    ScratchDirectory tmp;
+    const std::size_t kLong = 1 << 20;
+    const std::string object = "4 0 obj\n<</Type/Page>>\nendobj\n";
+    const std::string renumbered = "1000000004 0 obj\n<</Type/Page>>\nendobj\n";
+    struct Case {
+        const char* name;
+        std::string token;
+    } cases[] = {
+        {"Comment", "%" + std::string(kLong, 'c')},
+        {"Blanks", std::string(kLong, ' ')},
+        {"LineEnds", std::string(kLong, '\n')},
+        {"Word", std::string(kLong, 'w')},
+        {"Name", "/" + std::string(kLong, 'n')},
+        {"String", "(" + std::string(kLong, 's') + ")"},
+        {"Hex", "<" + std::string(kLong, 'a') + ">"},
+        {"Base85", "<~" + std::string(kLong, 'b') + "~>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string tail = "\n[4 0 R] pop\n";
+        CopyResult r = copyOfPage(object + c.token + tail, tmp);
+        ASSERT_TRUE(r.possible) << r.reason;
+        EXPECT_EQ(r.bytes, renumbered + c.token + "\n[1000000004 0 R] pop\n");
+        EXPECT_LE(r.largestPiece, 2 * PageCopy::kHeldBackLimit);
     }
 }
 

@@ -43,15 +43,18 @@ void buttonTwo(EngineSettings& s, TestJob&) {
 
 const CoverCase kCoverCases[] = {
     {"OnePageBlankBackAtTrailer", 1, 1, buttonTwo, {{2, kBack}}},
+    // The setup pass wrote the back cover: the page is printed on it and
+    // gets no interleaf.
     {"OnePageBackPrintingLeftToSetup",
      1,
      8,
      [](EngineSettings& s, TestJob&) {
          s.covermodeButtonState = 2;
+         s.backCoverWritten = true;
          s.transparencyinterleavingCode = 1;
          s.timediaStr = "\nTI\n";
      },
-     {{2, "save\ncurrentpagedevice\n\nTI\nshowpage\nsetpagedevice\nrestore\n"}}},
+     {}},
     {"TwoPagesFrontBothSidesNothing", 2, 3, none, {}},
     {"TwoPagesAllFourReducedNothing", 2, 15, none, {}},
     {"TwoPagesFrontAndBackOutside", 2, 5, none, {{2, kBack}}},

@@ -1,4 +1,5 @@
 #include "EngineFixture.hpp"
+#include "FilterRun.hpp"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -51,14 +52,16 @@ const InterleafCase kBlankCases[] = {
      },
      plain,
      {{2, kBlank}, {3, kBlank}}},
-    {"MarkersInOtherLetterCase",
+    // Comment keywords have one letter case: these are no boundaries, and
+    // with page 2's never found the interleaving stops there.
+    {"MarkersInOtherLetterCaseAreNone",
      3,
      [](TestJob& j) {
          j.pages[1].replace(0, 7, "%%PAGE:");
          j.trailer = "%%TRAILER\n%%EOF\n";
      },
      plain,
-     {{2, kBlank}, {3, kBlank}, {4, kBlank}}},
+     {}},
     {"RomanLabels",
      3,
      [](TestJob& j) {
@@ -212,6 +215,61 @@ TEST(Interleaving, GhostscriptRendersTwoSidesPerPage) {
         GsResult gs = runGhostscript(out, tmp);
         EXPECT_EQ(gs.status, 0) << gs.out;
         EXPECT_EQ(gs.pages, 8);
+    }
+}
+
+// The sheets a printer puts out, by the media type each was printed on
+// ("-" for the body media), as Ghostscript sees them.
+std::string sheetMedia(const std::string& job, const ScratchDirectory& tmp) {
+    writeFile(tmp.file("probe.ps"),
+              "<< /EndPage { exch pop dup 2 ne { currentpagedevice /MediaType known"
+              " { currentpagedevice /MediaType get } { (-) } ifelse print ( ) print flush } if"
+              " 2 ne } >> setpagedevice\n");
+    writeFile(tmp.file("job.ps"), job);
+    GhostscriptReading gs = interpretWithGhostscript({tmp.file("probe.ps"), tmp.file("job.ps")});
+    EXPECT_EQ(gs.exitStatus, 0) << gs.messages;
+    return gs.messages;
+}
+
+// An interleaf follows the pages printed on the body media: none follows a
+// page printed on a cover, also where the covers take every page of the job.
+TEST(Interleaving, NoInterleafAfterPagesPrintedOnCovers) {
+    ScratchDirectory tmp;
+    // The body's tray, the cover and the interleaf media, told apart by media type.
+    std::string media;
+    for (const char* feature :
+         {"InputSlot Tray1\n<</MediaType (Plain)>>", "CoverMediaType Thick\n<</MediaType (Cover)>>",
+          "TransMediaType Trans\n<</MediaType (Trans)>>"})
+        media += std::string("[{\n%%BeginFeature: *") + feature +
+                 " setpagedevice\n%%EndFeature\n} stopped cleartomark\n";
+    struct Case {
+        const char* name;
+        int pages;
+        std::string options;
+        std::string sheets;
+    } cases[] = {
+        {"OnePageOnTheFrontCover", 1, "OxCoverModeValue=1 OxCovermodeRadioButtonState=1", "Cover "},
+        {"FrontAndBackCoversTakeBothPages", 2, "OxCoverModeValue=5 OxCovermodeRadioButtonState=2",
+         "Cover Cover Cover "},
+        {"BackCoverWrittenAtTheSetup", 1, "OxCoverModeValue=4 OxCovermodeRadioButtonState=2",
+         "Cover Cover Cover "},
+        {"FrontAndTwoBackSidesTakeThreePages", 3,
+         "OxCoverModeValue=13 OxCovermodeRadioButtonState=1", "Cover Cover Cover "},
+        {"BodyPagesBetweenCoversKeepTheirs", 4, "OxCoverModeValue=5 OxCovermodeRadioButtonState=1",
+         "Cover Plain Trans Plain Trans Cover Cover "},
+    };
+    for (const auto& c : cases) {
+        for (const char* mode : {"1", "2"}) {
+            SCOPED_TRACE(std::string(c.name) + " mode " + mode);
+            TestJob job = TestJob::make(c.pages);
+            job.head.insert(job.head.find("%%EndSetup"), media);
+            ProgramResult r =
+                runFilter(::job(job.text(), "Duplex=None " + c.options +
+                                                " OxTransparencyinterleavingValue=" + mode),
+                          tmp.path());
+            ASSERT_EQ(r.exitStatus, 0) << r.err;
+            EXPECT_EQ(sheetMedia(r.out, tmp), c.sheets);
+        }
     }
 }
 
