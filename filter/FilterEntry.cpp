@@ -42,22 +42,35 @@ void reportError(const std::string& reason) {
     (void)!::write(STDERR_FILENO, line.data(), line.size());
 }
 
+struct ClosedDescriptors {
+    bool input = false;
+    bool output = false;
+};
+
 // Opens /dev/null on each of descriptors 0 to 2 that is closed, so that no
 // file the filter opens later (the spool file) takes the place of one of them.
-// Returns whether standard output was closed.
-bool openStandardDescriptors() {
-    bool outputClosed = false;
+// Returns which of standard input and output were closed.
+ClosedDescriptors openStandardDescriptors() {
+    ClosedDescriptors closed;
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
         if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
-        if (fd == STDOUT_FILENO) outputClosed = true;
+        if (fd == STDIN_FILENO) closed.input = true;
+        if (fd == STDOUT_FILENO) closed.output = true;
         // The lower descriptors are open by now, so this one is the lowest free.
         int opened = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
         if (opened >= 0 && opened != fd) ::close(opened);
     }
-    return outputClosed;
+    return closed;
 }
 
-int runJob(int argc, char** argv) {
+int runJob(int argc, char** argv, bool inputClosed) {
+    const char* jobFile = argc >= 7 ? argv[6] : nullptr;
+    // A closed standard input is no job at all, not an empty one: printing
+    // nothing and reporting success would lose the job without a word.
+    if (!jobFile && inputClosed) {
+        reportError("cannot read the job: standard input is closed and no job file is named");
+        return 1;
+    }
     TemporaryFileManager manager;
     std::shared_ptr<ByteStream> spool = manager.newTemporaryFile();
     if (!spool) {
@@ -67,7 +80,6 @@ int runJob(int argc, char** argv) {
     }
     GestaltWrapper::getSystemVersion(&versionNumber);
     try {
-        const char* jobFile = argc >= 7 ? argv[6] : nullptr;
         setPrintableData(jobFile);
         std::shared_ptr<ByteStream> job = glPrintableData;
         setToPrinter(nullptr);
@@ -163,9 +175,9 @@ int64_t dumpRawPrintableIntoTempFile(const std::shared_ptr<ByteStream>& spool) {
 }
 
 int orvfilterMain(int argc, char** argv) {
-    const bool outputClosed = openStandardDescriptors();
+    const ClosedDescriptors closed = openStandardDescriptors();
     const bool versionAsked = argc == 2 && std::strcmp(argv[1], "--version") == 0;
-    if (outputClosed && (versionAsked || argc >= 6)) {
+    if (closed.output && (versionAsked || argc >= 6)) {
         reportError("standard output is closed; there is no way to the printer");
         return 1;
     }
@@ -175,7 +187,7 @@ int orvfilterMain(int argc, char** argv) {
     }
     if (argc < 6) return 255;
     installSignalHandlers();
-    return runJob(argc, argv);
+    return runJob(argc, argv, closed.input);
 }
 
 } // namespace orv
