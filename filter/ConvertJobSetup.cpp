@@ -53,6 +53,13 @@ void JobSetupPass::run() {
     }
     // The input ended inside the setup: nothing is added.
     if (coverPending) c().covermodeCode = 0;
+    finishCoverCapture();
+}
+
+void JobSetupPass::finishCoverCapture() {
+    if (!capturePageEndsPending) return;
+    capturePageEndsPending = false;
+    cover::addCapturePageEnds(c());
 }
 
 bool JobSetupPass::applyFirstRule() {
@@ -73,6 +80,7 @@ void JobSetupPass::endOfSetup() {
     // Without the cover media block the cover texts would lack the page
     // device they restore: cover mode is off for the whole job.
     if (coverPending) c().covermodeCode = 0;
+    finishCoverCapture();
     if (c().watermarkCode == "On" && !c().watermarkHookPlaced) {
         write(watermarkEndPageHook());
         c().watermarkHookPlaced = true;

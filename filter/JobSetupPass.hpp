@@ -39,6 +39,8 @@ class JobSetupPass {
     bool applyFirstRule();
 
     void endOfSetup();
+    // Adds the page ends of a captured cover, once the duplex mode is final.
+    void finishCoverCapture();
     // Generated page ends say "ESPshowpage" for N-up and bordered jobs. Only
     // CUPS's pstops defines it: a PDF job, laid out by pdftopdf, has none.
     bool generatedPageEndsUseEspShowpage();
@@ -66,6 +68,7 @@ class JobSetupPass {
     bool dropCoverMedia = false;
     bool dropInsertMedia = false;
     bool dropInterleafMedia = false;
+    bool capturePageEndsPending = false;
 };
 
 // The text of a line: its bytes without the reader's zero byte, as they are.

@@ -138,9 +138,21 @@ bool JobSetupPass::inputSlotRule() {
     return true;
 }
 
-// X: the duplex block is rewritten from the job's duplex mode.
+// X: the duplex block is rewritten from the job's duplex mode. A later duplex
+// block of the setup (the document's own, after the queue's) is left as it is,
+// but the printer ends up in its mode, so the job's sheets are laid out for it.
 bool JobSetupPass::duplexRule() {
-    if (!duplexPending || !contains(*line_, "%%BeginFeature: *Duplex")) return false;
+    if (!contains(*line_, "%%BeginFeature: *Duplex")) return false;
+    if (!duplexPending) {
+        // A choice it does not know leaves the mode as it was.
+        const int32_t later =
+            beginsFeature(*line_, "*Duplex") ? duplexNumberOfChoice(blockChoice(*line_)) : 0;
+        if (later != 0) {
+            c().duplexNum = later;
+            c().duplexFlag = later == 2 || later == 3;
+        }
+        return false;
+    }
     duplexPending = false;
     // Options that name no duplex mode leave the queue's own: the choice pstops
     // marked from the PPD's default (a queue set up to print two-sided).
@@ -221,7 +233,8 @@ bool JobSetupPass::coverRule() {
     if (line_) next();
     c().frontCoverStr = guarded(front);
     c().backCoverStr = guarded(back);
-    cover::addCapturePageEnds(c());
+    // Their page ends depend on the duplex mode, which a later block may change.
+    capturePageEndsPending = true;
     return true;
 }
 
