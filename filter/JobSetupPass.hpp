@@ -19,6 +19,10 @@ inline constexpr const char* kEspShowpageFallback =
 
 class JobSetupPass {
   public:
+    // Media selections are captured whole up to this length (they go into
+    // every generated sheet); a longer one is not captured at all.
+    static constexpr std::size_t kCapturedLineLimit = 4 * FileParser::kLinePieceLimit;
+
     explicit JobSetupPass(PrintableDataConverter& converter);
 
     // From "%%BeginSetup" through "%%EndSetup"; see convertJobSetup.
@@ -48,6 +52,10 @@ class JobSetupPass {
     void writeLine(const Line& line) { converter_.queueToWriteLine(line); }
     // The current line is the head of a line too long to capture whole.
     bool lineIsCut() const { return converter_.printableData->lineIsCut(); }
+    // The current line's whole text, its rest gathered when it is cut (and
+    // written as well when the line was). False, with only a part gathered,
+    // when it is longer than kCapturedLineLimit.
+    bool gatherLine(std::string& text);
     void write(std::string_view text) { converter_.queueToWriteString(text); }
 
     PrintableDataConverter& c() { return converter_; }
@@ -83,8 +91,12 @@ inline bool isLong(const Line& line) {
     return lineText(line).size() > 2;
 }
 
+inline bool hasText(std::string_view in, std::string_view text) {
+    return in.find(text) != std::string_view::npos;
+}
+
 inline bool contains(const Line& line, std::string_view text) {
-    return lineText(line).find(text) != std::string_view::npos;
+    return hasText(lineText(line), text);
 }
 
 // Cover sheet texts prepared during the setup pass.

@@ -73,6 +73,11 @@ std::string completed(std::string_view line, std::vector<Placeholder>& placehold
 
 } // namespace
 
+bool JobSetupPass::gatherLine(std::string& text) {
+    text = lineText(*line_);
+    return c().printableData->gatherRestOfLine(text, kCapturedLineLimit);
+}
+
 bool JobSetupPass::dropBlock(bool& dropFlag, std::string_view feature) {
     if (!dropFlag || !contains(*line_, feature)) return false;
     next();
@@ -115,25 +120,38 @@ bool JobSetupPass::holdRule() {
 }
 
 // I: the input-slot selection is captured to select the body media again
-// after a cover sheet.
+// after a cover sheet. Its lines are written as they are, long ones whole.
 bool JobSetupPass::inputSlotRule() {
     if (!slotPending || !contains(*line_, "%%BeginFeature: *InputSlot")) return false;
     slotPending = false;
     writeLine(*line_);
     next();
+    bool whole = true;
     if (line_) {
-        c().inputTrayStr = lineText(*line_);
-        if (isLong(*line_) && !contains(*line_, "<<")) {
-            writeLine(*line_);
+        // A long line is written and gathered now; the line after it is current.
+        const bool firstCut = lineIsCut();
+        if (firstCut) writeLine(*line_);
+        std::string first;
+        whole = gatherLine(first);
+        c().inputTrayStr = first;
+        if (first.size() > 2 && !hasText(first, "<<")) {
+            if (!firstCut) writeLine(*line_);
             next();
-            if (line_ && contains(*line_, "<<"))
-                c().inputTrayStr += lineText(*line_);
+            const bool secondCut = line_ && lineIsCut();
+            if (secondCut) writeLine(*line_);
+            std::string second;
+            whole &= line_ && gatherLine(second);
+            if (line_ && hasText(second, "<<"))
+                c().inputTrayStr += second;
             else
                 c().inputTrayStr.clear();
+            if (secondCut) next();
+        } else if (firstCut) {
+            next();
         }
-        // Part of a selection would be broken code: none is captured.
-        if (lineIsCut()) c().inputTrayStr.clear();
     }
+    // Part of a selection would be broken code: none is captured.
+    if (!whole) c().inputTrayStr.clear();
     c().cvmediaStr = selectionPrefix(c().unspecifiedFlag) + c().inputTrayStr + "\n";
     return true;
 }
@@ -211,20 +229,20 @@ bool JobSetupPass::coverRule() {
         return true;
     }
     const std::string prefix = selectionPrefix(c().unspecifiedFlag);
-    std::string code(lineText(*line_));
+    std::string code;
+    bool brokenCapture = !gatherLine(code);
     std::string front = prefix + "%%front cover\n" + code + "\n";
     std::string back = prefix + "%%back cover\n" + code + "\n";
-    bool brokenCapture = lineIsCut();
-    if (isLong(*line_) && !contains(*line_, "<<")) {
+    if (code.size() > 2 && !hasText(code, "<<")) {
         next(); // L2
-        if (line_ && contains(*line_, "<<")) {
-            front += lineText(*line_);
-            back += lineText(*line_);
-            brokenCapture |= lineIsCut();
+        if (line_ && contains(*line_, "} ")) writeLine(*line_);
+        std::string second;
+        if (line_ && gatherLine(second) && hasText(second, "<<")) {
+            front += second;
+            back += second;
         } else {
             brokenCapture = true;
         }
-        if (line_ && contains(*line_, "} ")) writeLine(*line_);
     }
     if (brokenCapture) {
         front = prefix + "%%front cover\n";
@@ -244,16 +262,17 @@ bool JobSetupPass::mediaCaptureRule(bool& pending, std::string_view feature, std
     pending = false;
     next(); // L1
     const std::string prefix = selectionPrefix(c().unspecifiedFlag);
-    media = prefix + (line_ ? std::string(lineText(*line_)) : std::string()) + "\n";
-    bool brokenCapture = line_ && lineIsCut();
-    if (line_ && isLong(*line_) && !contains(*line_, "<<")) {
+    std::string code;
+    bool brokenCapture = line_ && !gatherLine(code);
+    media = prefix + code + "\n";
+    if (line_ && code.size() > 2 && !hasText(code, "<<")) {
         next(); // L2
-        if (line_ && contains(*line_, "<<"))
-            media += lineText(*line_);
+        if (line_ && contains(*line_, "} ")) writeLine(*line_);
+        std::string second;
+        if (line_ && gatherLine(second) && hasText(second, "<<"))
+            media += second;
         else
             brokenCapture = true;
-        brokenCapture |= line_ && lineIsCut();
-        if (line_ && contains(*line_, "} ")) writeLine(*line_);
     }
     // Part of a selection would be broken code: only the prefix is used.
     if (brokenCapture) media = prefix;
