@@ -5,6 +5,8 @@
 #include "FilterError.hpp"
 #include "FilterVersion.hpp"
 #include "GestaltWrapper.hpp"
+#include "OptionListCheck.hpp"
+#include "PostScriptText.hpp"
 #include "PrintTicketParser.hpp"
 #include "PrintableDataConverter.hpp"
 #include "SignalCleanup.hpp"
@@ -104,6 +106,12 @@ void convertJob(const JobArguments& arguments, const std::shared_ptr<ByteStream>
             DestroyAllDictionaries();
         }
     } runState;
+    if (arguments.options)
+        if (auto name = optionSwallowingTheRest(arguments.options))
+            throw FilterError("the value of the job option " + dscCommentValue(*name) +
+                              " opens a quote that it does not close, so CUPS's filters have "
+                              "read the options after it as part of it (a private job would "
+                              "print without its hold); a value cannot begin with a quote here");
     if (PrintTicketParser::parseAndRecordInside(arguments.options, printTicketVariables))
         setJobAndUserNameIfNotSet(arguments.title, arguments.user);
 
