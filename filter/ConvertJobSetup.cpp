@@ -81,6 +81,7 @@ void JobSetupPass::endOfSetup() {
     // device they restore: cover mode is off for the whole job.
     if (coverPending) c().covermodeCode = 0;
     finishCoverCapture();
+    write(watermarkFontReencoding);
     if (c().watermarkCode == "On" && !c().watermarkHookPlaced) {
         write(watermarkEndPageHook());
         c().watermarkHookPlaced = true;

@@ -12,6 +12,7 @@
 #include "SignalCleanup.hpp"
 #include "TemporaryFileManager.hpp"
 #include "Utf8.hpp"
+#include "WatermarkText.hpp"
 #include "dictionary.hpp"
 
 #include <cerrno>
@@ -114,6 +115,7 @@ void convertJob(const JobArguments& arguments, const std::shared_ptr<ByteStream>
                               "print without its hold); a value cannot begin with a quote here");
     if (PrintTicketParser::parseAndRecordInside(arguments.options, printTicketVariables))
         setJobAndUserNameIfNotSet(arguments.title, arguments.user);
+    refuseUndrawableWatermarkText(*printTicketVariables);
 
     glPrintableData = job;
     const int64_t size = dumpRawPrintableIntoTempFile(spool);

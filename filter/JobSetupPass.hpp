@@ -77,6 +77,8 @@ class JobSetupPass {
     bool dropInsertMedia = false;
     bool dropInterleafMedia = false;
     bool capturePageEndsPending = false;
+    // Written at the end of the setup, once the watermark font is known.
+    std::string watermarkFontReencoding;
 };
 
 // The text of a line: its bytes without the reader's zero byte, as they are.

@@ -1,6 +1,7 @@
 #include "CoverMode.hpp"
 #include "JobSetupPass.hpp"
 #include "PostScriptText.hpp"
+#include "WatermarkText.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -209,9 +210,10 @@ bool JobSetupPass::managementRule() {
 bool JobSetupPass::watermarkTextRule() {
     if (!watermarkTextPending || !contains(*line_, "/WMTEXT")) return false;
     watermarkTextPending = false;
-    write("/WMTEXT (" +
-          postScriptStringBody(unescapeOptionValue(options().value(key::watermarkCustomText))) +
-          ") def\n");
+    WatermarkTextCode code =
+        watermarkTextCode(unescapeOptionValue(options().value(key::watermarkCustomText)));
+    write(code.definition);
+    watermarkFontReencoding = std::move(code.reencoding);
     next();
     return true;
 }
