@@ -11,24 +11,6 @@ namespace orv {
 
 namespace {
 
-// A Windows-1252 string literal's body: escapes as for any text, and every
-// byte above 0x7F as an octal escape, so the job stays 7-bit.
-std::string latinStringBody(std::string_view bytes) {
-    std::string out;
-    for (char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            out += postScriptStringBody(std::string_view(&c, 1));
-        } else {
-            out += '\\';
-            out += static_cast<char>('0' + (byte >> 6));
-            out += static_cast<char>('0' + ((byte >> 3) & 7));
-            out += static_cast<char>('0' + (byte & 7));
-        }
-    }
-    return out;
-}
-
 // Run after the setup's watermark feature code, when WMFONT is known: a copy
 // of that font whose encoding puts the text's glyphs at their Windows-1252
 // codes (the lower half as it was) becomes the watermark font. Guarded, so a
@@ -72,7 +54,8 @@ WatermarkTextCode watermarkTextCode(std::string_view text) {
                                    [](char c) { return static_cast<unsigned char>(c) < 0x80; });
     if (ascii || !latin.drawable())
         return {"/WMTEXT (" + postScriptStringBody(text) + ") def\n", ""};
-    return {"/WMTEXT (" + latinStringBody(latin.bytes) + ") def\n", fontReencoding(latin.bytes)};
+    return {"/WMTEXT (" + postScriptStringBody7Bit(latin.bytes) + ") def\n",
+            fontReencoding(latin.bytes)};
 }
 
 } // namespace orv

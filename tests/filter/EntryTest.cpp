@@ -23,6 +23,22 @@ struct DispatchCase {
     std::string out;
 };
 
+// What a started filter wrote on its standard error (read from `errFd` to its
+// end) and how it ended.
+struct ChildEnd {
+    std::string err;
+    int status = 0; // as waitpid gives it
+};
+ChildEnd readErrorsAndWait(pid_t pid, int errFd) {
+    ChildEnd end;
+    char buf[512];
+    for (ssize_t n; (n = read(errFd, buf, sizeof buf)) > 0;)
+        end.err.append(buf, static_cast<std::size_t>(n));
+    close(errFd);
+    waitpid(pid, &end.status, 0);
+    return end;
+}
+
 TEST(FilterEntry, ArgumentDispatch) {
     const DispatchCase cases[] = {
         {{"--version"}, 0, std::string(kFilterVersion) + "\n"},
@@ -140,13 +156,7 @@ TEST(FilterEntry, ClosedBackEndFailsTheJob) {
     job += "\n";
     (void)!write(toFilter[1], job.data(), job.size());
     close(toFilter[1]);
-    std::string err;
-    char buf[512];
-    for (ssize_t n; (n = read(errPipe[0], buf, sizeof buf)) > 0;)
-        err.append(buf, n);
-    close(errPipe[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    auto [err, status] = readErrorsAndWait(pid, errPipe[0]);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_EQ(err.rfind("ERROR: ", 0), 0u) << err;
@@ -187,12 +197,8 @@ ProgramResult runWithClosedDescriptors(const ClosedDescriptorCase& c, const std:
     }
     close(errPipe[1]);
     ProgramResult r;
-    char buf[512];
-    for (ssize_t n; (n = read(errPipe[0], buf, sizeof buf)) > 0;)
-        r.err.append(buf, n);
-    close(errPipe[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    auto [err, status] = readErrorsAndWait(pid, errPipe[0]);
+    r.err = err;
     r.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
 }
@@ -252,13 +258,7 @@ TEST(FilterEntry, FileSizeLimitFailsTheJobCleanly) {
             _exit(127);
         }
         close(errPipe[1]);
-        std::string err;
-        char buf[512];
-        for (ssize_t n; (n = read(errPipe[0], buf, sizeof buf)) > 0;)
-            err.append(buf, n);
-        close(errPipe[0]);
-        int status = 0;
-        waitpid(pid, &status, 0);
+        auto [err, status] = readErrorsAndWait(pid, errPipe[0]);
         ASSERT_TRUE(WIFEXITED(status)) << c.name << ": ended by signal " << WTERMSIG(status);
         EXPECT_EQ(WEXITSTATUS(status), 1) << c.name;
         EXPECT_EQ(err.rfind(c.errorStart, 0), 0u) << c.name << ": " << err;
