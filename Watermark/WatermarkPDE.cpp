@@ -2,6 +2,7 @@
 
 #include "Alert.hpp"
 #include "JobOptionKeys.hpp"
+#include "LatinText.hpp"
 #include "PPDText.hpp"
 
 #include <algorithm>
@@ -12,6 +13,8 @@ namespace orv {
 namespace {
 
 constexpr std::string_view kWatermarkStateKey = key::watermarkState;
+// A free text of the user's own, which the filter draws in place of "WmText".
+constexpr std::string_view kCustomTextKey = key::watermarkCustomText;
 constexpr std::string_view kOn = "On";
 constexpr std::string_view kOffKey = "Off";
 constexpr std::string_view kColorModelKey = "ColorModel";
@@ -327,6 +330,21 @@ bool WatermarkPDE::saveValuesAndReturnError() {
         if (watermarkAvailable)
             pdePluginCallbackObject.willChangePPDOptionKeyValuePpdChoice(kWmFlag, kFlagNone);
         return true;
+    }
+
+    // The printer's fonts draw Latin script only: other text would fail the
+    // job in the filter, so the print is refused here, saying why.
+    if (auto text = printSettingValue(kCustomTextKey); text && !text->empty()) {
+        const LatinText latin = toLatinText(*text);
+        if (!latin.drawable()) {
+            NSRunAlertPanel(localizedString("TextNotDrawableTitle"),
+                            latin.validUtf8
+                                ? formatMessage(localizedString("TextNotDrawableMessage"),
+                                                describeCharacters(latin.missing), "")
+                                : localizedString("TextNotUtf8Message"),
+                            localizedString("OK"));
+            return false;
+        }
     }
 
     setPrintSettingValue(kWatermarkStateKey, kOn);

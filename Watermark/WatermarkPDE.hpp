@@ -25,7 +25,9 @@ class WatermarkPDE : public PDEPanel {
     bool restoreValuesAndReturnError() override;
     // Hands the nine choices to the host in a fixed order and stops at the
     // first one it refuses: that one is named in an alert and the save is
-    // refused, so the job never prints with a half-applied watermark.
+    // refused, so the job never prints with a half-applied watermark. A free
+    // text ("OxWatermarkCustomText") the printer's fonts cannot draw is
+    // refused the same way, before anything is written.
     bool saveValuesAndReturnError() override;
     SummaryInfo summaryInfo() override;
 

@@ -53,6 +53,13 @@ void JobSetupPass::run() {
     }
     // The input ended inside the setup: nothing is added.
     if (coverPending) c().covermodeCode = 0;
+    finishCoverCapture();
+}
+
+void JobSetupPass::finishCoverCapture() {
+    if (!capturePageEndsPending) return;
+    capturePageEndsPending = false;
+    cover::addCapturePageEnds(c());
 }
 
 bool JobSetupPass::applyFirstRule() {
@@ -83,6 +90,8 @@ void JobSetupPass::endOfSetup() {
         write(managementLine());
         write("%%EndFeature\n} stopped cleartomark\n");
     }
+    finishCoverCapture();
+    write(watermarkFontReencoding);
     if (c().watermarkCode == "On" && !c().watermarkHookPlaced) {
         write(watermarkEndPageHook());
         c().watermarkHookPlaced = true;

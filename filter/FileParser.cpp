@@ -24,15 +24,16 @@ void FileParser::fillBuffer() {
     bufferIndex_ = 0;
 }
 
-void FileParser::finishCutLine() {
-    if (!restPending_) return;
+bool FileParser::passRestOfLine(std::string* capture, std::size_t limit) {
+    if (!restPending_) return true;
+    bool whole = true;
     const bool keep = keepRest_ && restSink_;
     restPending_ = false;
     keepRest_ = false;
     for (;;) {
         if (bufferIndex_ >= inputBuffer_.size()) {
             fillBuffer();
-            if (inputBuffer_.empty()) return;
+            if (inputBuffer_.empty()) return whole;
         }
         std::size_t end = bufferIndex_;
         while (end < inputBuffer_.size() && !isLineEnd(inputBuffer_[end]))
@@ -45,10 +46,17 @@ void FileParser::finishCutLine() {
                               inputBuffer_[end + 1] == '\n';
             end += crLf ? 2 : 1;
         }
-        if (keep)
-            restSink_(std::string_view(inputBuffer_).substr(bufferIndex_, end - bufferIndex_));
+        const std::string_view piece =
+            std::string_view(inputBuffer_).substr(bufferIndex_, end - bufferIndex_);
+        if (keep) restSink_(piece);
+        if (capture && whole) {
+            if (capture->size() + piece.size() <= limit)
+                capture->append(piece);
+            else
+                whole = false;
+        }
         bufferIndex_ = static_cast<uint32_t>(end);
-        if (ended) return;
+        if (ended) return whole;
     }
 }
 

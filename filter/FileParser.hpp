@@ -43,7 +43,14 @@ class FileParser {
     void keepRestOfLine() { keepRest_ = true; }
     void setRestOfLineSink(RestSink sink) { restSink_ = std::move(sink); }
     // Deals with the rest of a cut current line now, as the next call would.
-    void finishCutLine();
+    void finishCutLine() { passRestOfLine(nullptr, 0); }
+    // The same, and also appends the rest to `into` as long as `into` stays
+    // within `limit` bytes. Answers whether all of it did (true when the
+    // current line is not cut): a selection captured from a long line is
+    // then whole, or the caller knows it is not.
+    bool gatherRestOfLine(std::string& into, std::size_t limit) {
+        return passRestOfLine(&into, limit);
+    }
 
     // Stream offsets: of the current line's first byte, and of the first
     // byte not yet handed out (nor passed on).
@@ -58,6 +65,7 @@ class FileParser {
 
   private:
     void fillBuffer();
+    bool passRestOfLine(std::string* capture, std::size_t limit);
 
     std::shared_ptr<ByteStream> byteStream_;
     std::string inputBuffer_;

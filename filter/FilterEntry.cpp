@@ -6,11 +6,14 @@
 #include "FilterVersion.hpp"
 #include "GestaltWrapper.hpp"
 #include "JobOptionSources.hpp"
+#include "OptionListCheck.hpp"
+#include "PostScriptText.hpp"
 #include "PrintTicketParser.hpp"
 #include "PrintableDataConverter.hpp"
 #include "SignalCleanup.hpp"
 #include "TemporaryFileManager.hpp"
 #include "Utf8.hpp"
+#include "WatermarkText.hpp"
 #include "dictionary.hpp"
 
 #include <cerrno>
@@ -43,22 +46,35 @@ void reportError(const std::string& reason) {
     (void)!::write(STDERR_FILENO, line.data(), line.size());
 }
 
+struct ClosedDescriptors {
+    bool input = false;
+    bool output = false;
+};
+
 // Opens /dev/null on each of descriptors 0 to 2 that is closed, so that no
 // file the filter opens later (the spool file) takes the place of one of them.
-// Returns whether standard output was closed.
-bool openStandardDescriptors() {
-    bool outputClosed = false;
+// Returns which of standard input and output were closed.
+ClosedDescriptors openStandardDescriptors() {
+    ClosedDescriptors closed;
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
         if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
-        if (fd == STDOUT_FILENO) outputClosed = true;
+        if (fd == STDIN_FILENO) closed.input = true;
+        if (fd == STDOUT_FILENO) closed.output = true;
         // The lower descriptors are open by now, so this one is the lowest free.
         int opened = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
         if (opened >= 0 && opened != fd) ::close(opened);
     }
-    return outputClosed;
+    return closed;
 }
 
-int runJob(int argc, char** argv) {
+int runJob(int argc, char** argv, bool inputClosed) {
+    const char* jobFile = argc >= 7 ? argv[6] : nullptr;
+    // A closed standard input is no job at all, not an empty one: printing
+    // nothing and reporting success would lose the job without a word.
+    if (!jobFile && inputClosed) {
+        reportError("cannot read the job: standard input is closed and no job file is named");
+        return 1;
+    }
     TemporaryFileManager manager;
     std::shared_ptr<ByteStream> spool = manager.newTemporaryFile();
     if (!spool) {
@@ -68,7 +84,6 @@ int runJob(int argc, char** argv) {
     }
     GestaltWrapper::getSystemVersion(&versionNumber);
     try {
-        const char* jobFile = argc >= 7 ? argv[6] : nullptr;
         setPrintableData(jobFile);
         std::shared_ptr<ByteStream> job = glPrintableData;
         setToPrinter(nullptr);
@@ -93,6 +108,12 @@ void convertJob(const JobArguments& arguments, const std::shared_ptr<ByteStream>
             DestroyAllDictionaries();
         }
     } runState;
+    if (arguments.options)
+        if (auto name = optionSwallowingTheRest(arguments.options))
+            throw FilterError("the value of the job option " + dscCommentValue(*name) +
+                              " opens a quote that it does not close, so CUPS's filters have "
+                              "read the options after it as part of it (a private job would "
+                              "print without its hold); a value cannot begin with a quote here");
     const bool parsed =
         PrintTicketParser::parseAndRecordInside(arguments.options, printTicketVariables);
 
@@ -108,6 +129,7 @@ void convertJob(const JobArguments& arguments, const std::shared_ptr<ByteStream>
     if (parsed) {
         // Before any output: a job whose settings fail their rules is stopped.
         resolveJobOptionSources(*printTicketVariables, setup);
+        refuseUndrawableWatermarkText(*printTicketVariables);
         setJobAndUserNameIfNotSet(arguments.title, arguments.user);
     }
     glPrintableData = spool;
@@ -172,9 +194,9 @@ int64_t dumpRawPrintableIntoTempFile(const std::shared_ptr<ByteStream>& spool,
 }
 
 int orvfilterMain(int argc, char** argv) {
-    const bool outputClosed = openStandardDescriptors();
+    const ClosedDescriptors closed = openStandardDescriptors();
     const bool versionAsked = argc == 2 && std::strcmp(argv[1], "--version") == 0;
-    if (outputClosed && (versionAsked || argc >= 6)) {
+    if (closed.output && (versionAsked || argc >= 6)) {
         reportError("standard output is closed; there is no way to the printer");
         return 1;
     }
@@ -184,7 +206,7 @@ int orvfilterMain(int argc, char** argv) {
     }
     if (argc < 6) return 255;
     installSignalHandlers();
-    return runJob(argc, argv);
+    return runJob(argc, argv, closed.input);
 }
 
 } // namespace orv

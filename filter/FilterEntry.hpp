@@ -28,7 +28,8 @@ struct JobArguments {
 // One job through the filter: the job's bytes are copied from `job` into
 // `spool`, then rewritten from there to `printer`. The process-wide state is
 // set up for the run and cleared after it. Raises FilterError when the job
-// cannot be read or the printer's stream cannot be written.
+// cannot be read, the printer's stream cannot be written, or the options
+// were misread by the filters before this one (optionSwallowingTheRest).
 void convertJob(const JobArguments& arguments, const std::shared_ptr<ByteStream>& job,
                 const std::shared_ptr<ByteStream>& spool,
                 const std::shared_ptr<ByteStream>& printer);

@@ -19,6 +19,10 @@ inline constexpr const char* kEspShowpageFallback =
 
 class JobSetupPass {
   public:
+    // Media selections are captured whole up to this length (they go into
+    // every generated sheet); a longer one is not captured at all.
+    static constexpr std::size_t kCapturedLineLimit = 4 * FileParser::kLinePieceLimit;
+
     explicit JobSetupPass(PrintableDataConverter& converter);
 
     // From "%%BeginSetup" through "%%EndSetup"; see convertJobSetup.
@@ -41,6 +45,8 @@ class JobSetupPass {
     bool applyFirstRule();
 
     void endOfSetup();
+    // Adds the page ends of a captured cover, once the duplex mode is final.
+    void finishCoverCapture();
     // Generated page ends say "ESPshowpage" for N-up and bordered jobs. Only
     // CUPS's pstops defines it: a PDF job, laid out by pdftopdf, has none.
     bool generatedPageEndsUseEspShowpage();
@@ -48,6 +54,10 @@ class JobSetupPass {
     void writeLine(const Line& line) { converter_.queueToWriteLine(line); }
     // The current line is the head of a line too long to capture whole.
     bool lineIsCut() const { return converter_.printableData->lineIsCut(); }
+    // The current line's whole text, its rest gathered when it is cut (and
+    // written as well when the line was). False, with only a part gathered,
+    // when it is longer than kCapturedLineLimit.
+    bool gatherLine(std::string& text);
     void write(std::string_view text) { converter_.queueToWriteString(text); }
 
     PrintableDataConverter& c() { return converter_; }
@@ -68,6 +78,9 @@ class JobSetupPass {
     bool dropCoverMedia = false;
     bool dropInsertMedia = false;
     bool dropInterleafMedia = false;
+    bool capturePageEndsPending = false;
+    // Written at the end of the setup, once the watermark font is known.
+    std::string watermarkFontReencoding;
 };
 
 // The text of a line: its bytes without the reader's zero byte, as they are.
@@ -82,8 +95,12 @@ inline bool isLong(const Line& line) {
     return lineText(line).size() > 2;
 }
 
+inline bool hasText(std::string_view in, std::string_view text) {
+    return in.find(text) != std::string_view::npos;
+}
+
 inline bool contains(const Line& line, std::string_view text) {
-    return lineText(line).find(text) != std::string_view::npos;
+    return hasText(lineText(line), text);
 }
 
 // Cover sheet texts prepared during the setup pass.

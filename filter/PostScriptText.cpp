@@ -28,7 +28,9 @@ std::string dscCommentValue(std::string_view value) {
     return out;
 }
 
-std::string postScriptStringBody(std::string_view value) {
+namespace {
+
+std::string stringBody(std::string_view value, bool escapeUpperHalf) {
     std::string out;
     out.reserve(value.size());
     for (char c : value) {
@@ -36,7 +38,7 @@ std::string postScriptStringBody(std::string_view value) {
         if (c == '\\' || c == '(' || c == ')') {
             out += '\\';
             out += c;
-        } else if (isControl(byte)) {
+        } else if (isControl(byte) || (escapeUpperHalf && byte >= 0x80)) {
             out += '\\';
             out += static_cast<char>('0' + (byte >> 6));
             out += static_cast<char>('0' + ((byte >> 3) & 7));
@@ -46,6 +48,16 @@ std::string postScriptStringBody(std::string_view value) {
         }
     }
     return out;
+}
+
+} // namespace
+
+std::string postScriptStringBody(std::string_view value) {
+    return stringBody(value, false);
+}
+
+std::string postScriptStringBody7Bit(std::string_view value) {
+    return stringBody(value, true);
 }
 
 std::string unescapeOptionValue(std::string_view value) {

@@ -24,6 +24,9 @@ std::string dscCommentValue(std::string_view value);
 // bytes are written as \ddd octal escapes. An unbalanced parenthesis can then
 // not end the string and run the rest as code.
 std::string postScriptStringBody(std::string_view value);
+// The same with every byte above 0x7F as an octal escape too: for text in an
+// 8-bit encoding of the job's own, which keeps the job 7-bit.
+std::string postScriptStringBody7Bit(std::string_view value);
 
 // An option value without its option-list escapes: a backslash stands for the
 // character after it; a backslash at the very end is dropped.

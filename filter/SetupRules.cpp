@@ -1,6 +1,7 @@
 #include "CoverMode.hpp"
 #include "JobSetupPass.hpp"
 #include "PostScriptText.hpp"
+#include "WatermarkText.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -73,6 +74,11 @@ std::string completed(std::string_view line, std::vector<Placeholder>& placehold
 
 } // namespace
 
+bool JobSetupPass::gatherLine(std::string& text) {
+    text = lineText(*line_);
+    return c().printableData->gatherRestOfLine(text, kCapturedLineLimit);
+}
+
 bool JobSetupPass::dropBlock(bool& dropFlag, std::string_view feature) {
     if (!dropFlag || !contains(*line_, feature)) return false;
     next();
@@ -115,32 +121,57 @@ bool JobSetupPass::holdRule() {
 }
 
 // I: the input-slot selection is captured to select the body media again
-// after a cover sheet.
+// after a cover sheet. Its lines are written as they are, long ones whole.
 bool JobSetupPass::inputSlotRule() {
     if (!slotPending || !contains(*line_, "%%BeginFeature: *InputSlot")) return false;
     slotPending = false;
     writeLine(*line_);
     next();
+    bool whole = true;
     if (line_) {
-        c().inputTrayStr = lineText(*line_);
-        if (isLong(*line_) && !contains(*line_, "<<")) {
-            writeLine(*line_);
+        // A long line is written and gathered now; the line after it is current.
+        const bool firstCut = lineIsCut();
+        if (firstCut) writeLine(*line_);
+        std::string first;
+        whole = gatherLine(first);
+        c().inputTrayStr = first;
+        if (first.size() > 2 && !hasText(first, "<<")) {
+            if (!firstCut) writeLine(*line_);
             next();
-            if (line_ && contains(*line_, "<<"))
-                c().inputTrayStr += lineText(*line_);
+            const bool secondCut = line_ && lineIsCut();
+            if (secondCut) writeLine(*line_);
+            std::string second;
+            whole &= line_ && gatherLine(second);
+            if (line_ && hasText(second, "<<"))
+                c().inputTrayStr += second;
             else
                 c().inputTrayStr.clear();
+            if (secondCut) next();
+        } else if (firstCut) {
+            next();
         }
-        // Part of a selection would be broken code: none is captured.
-        if (lineIsCut()) c().inputTrayStr.clear();
     }
+    // Part of a selection would be broken code: none is captured.
+    if (!whole) c().inputTrayStr.clear();
     c().cvmediaStr = selectionPrefix(c().unspecifiedFlag) + c().inputTrayStr + "\n";
     return true;
 }
 
-// X: the duplex block is rewritten from the job's duplex mode.
+// X: the duplex block is rewritten from the job's duplex mode. A later duplex
+// block of the setup (the document's own, after the queue's) is left as it is,
+// but the printer ends up in its mode, so the job's sheets are laid out for it.
 bool JobSetupPass::duplexRule() {
-    if (!duplexPending || !contains(*line_, "%%BeginFeature: *Duplex")) return false;
+    if (!contains(*line_, "%%BeginFeature: *Duplex")) return false;
+    if (!duplexPending) {
+        // A choice it does not know leaves the mode as it was.
+        const int32_t later =
+            beginsFeature(*line_, "*Duplex") ? duplexNumberOfChoice(blockChoice(*line_)) : 0;
+        if (later != 0) {
+            c().duplexNum = later;
+            c().duplexFlag = later == 2 || later == 3;
+        }
+        return false;
+    }
     duplexPending = false;
     // Options that name no duplex mode leave the queue's own: the choice pstops
     // marked from the PPD's default (a queue set up to print two-sided).
@@ -183,9 +214,10 @@ std::string JobSetupPass::managementLine() const {
 bool JobSetupPass::watermarkTextRule() {
     if (!watermarkTextPending || !contains(*line_, "/WMTEXT")) return false;
     watermarkTextPending = false;
-    write("/WMTEXT (" +
-          postScriptStringBody(unescapeOptionValue(options().value(key::watermarkCustomText))) +
-          ") def\n");
+    WatermarkTextCode code =
+        watermarkTextCode(unescapeOptionValue(options().value(key::watermarkCustomText)));
+    write(code.definition);
+    watermarkFontReencoding = std::move(code.reencoding);
     next();
     return true;
 }
@@ -203,20 +235,20 @@ bool JobSetupPass::coverRule() {
         return true;
     }
     const std::string prefix = selectionPrefix(c().unspecifiedFlag);
-    std::string code(lineText(*line_));
+    std::string code;
+    bool brokenCapture = !gatherLine(code);
     std::string front = prefix + "%%front cover\n" + code + "\n";
     std::string back = prefix + "%%back cover\n" + code + "\n";
-    bool brokenCapture = lineIsCut();
-    if (isLong(*line_) && !contains(*line_, "<<")) {
+    if (code.size() > 2 && !hasText(code, "<<")) {
         next(); // L2
-        if (line_ && contains(*line_, "<<")) {
-            front += lineText(*line_);
-            back += lineText(*line_);
-            brokenCapture |= lineIsCut();
+        if (line_ && contains(*line_, "} ")) writeLine(*line_);
+        std::string second;
+        if (line_ && gatherLine(second) && hasText(second, "<<")) {
+            front += second;
+            back += second;
         } else {
             brokenCapture = true;
         }
-        if (line_ && contains(*line_, "} ")) writeLine(*line_);
     }
     if (brokenCapture) {
         front = prefix + "%%front cover\n";
@@ -225,7 +257,8 @@ bool JobSetupPass::coverRule() {
     if (line_) next();
     c().frontCoverStr = guarded(front);
     c().backCoverStr = guarded(back);
-    cover::addCapturePageEnds(c());
+    // Their page ends depend on the duplex mode, which a later block may change.
+    capturePageEndsPending = true;
     return true;
 }
 
@@ -235,16 +268,17 @@ bool JobSetupPass::mediaCaptureRule(bool& pending, std::string_view feature, std
     pending = false;
     next(); // L1
     const std::string prefix = selectionPrefix(c().unspecifiedFlag);
-    media = prefix + (line_ ? std::string(lineText(*line_)) : std::string()) + "\n";
-    bool brokenCapture = line_ && lineIsCut();
-    if (line_ && isLong(*line_) && !contains(*line_, "<<")) {
+    std::string code;
+    bool brokenCapture = line_ && !gatherLine(code);
+    media = prefix + code + "\n";
+    if (line_ && code.size() > 2 && !hasText(code, "<<")) {
         next(); // L2
-        if (line_ && contains(*line_, "<<"))
-            media += lineText(*line_);
+        if (line_ && contains(*line_, "} ")) writeLine(*line_);
+        std::string second;
+        if (line_ && gatherLine(second) && hasText(second, "<<"))
+            media += second;
         else
             brokenCapture = true;
-        brokenCapture |= line_ && lineIsCut();
-        if (line_ && contains(*line_, "} ")) writeLine(*line_);
     }
     // Part of a selection would be broken code: only the prefix is used.
     if (brokenCapture) media = prefix;

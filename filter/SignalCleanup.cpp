@@ -36,6 +36,9 @@ void installSignalHandlers() {
     for (int sig : {SIGTERM, SIGINT, SIGHUP})
         sigaction(sig, &action, nullptr);
     ::signal(SIGPIPE, SIG_IGN);
+    // Past a file size limit (ulimit -f) the write fails with EFBIG instead,
+    // which is reported and leaves no spool file behind.
+    ::signal(SIGXFSZ, SIG_IGN);
 }
 
 void rememberFileToRemoveOnSignal(const std::string& path) {

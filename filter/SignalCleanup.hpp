@@ -6,8 +6,9 @@
 namespace orv {
 
 // CUPS cancels a job with SIGTERM. These handlers remove the spool file and
-// end the filter at once; SIGPIPE is ignored so that a closed back end shows
-// up as a write error instead of killing the filter silently.
+// end the filter at once; SIGPIPE and SIGXFSZ are ignored so that a closed
+// back end or a file size limit shows up as a write error instead of killing
+// the filter silently.
 void installSignalHandlers();
 void rememberFileToRemoveOnSignal(const std::string& path);
 void forgetFileToRemoveOnSignal(const std::string& path);

@@ -1,5 +1,7 @@
 #include "Preview.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
@@ -201,7 +203,14 @@ PreviewResult renderPreview(const PreviewRequest& request) {
         std::string log = readFile(dir / "cupsfilter.log"), reasons;
         std::istringstream lines(log);
         for (std::string l; std::getline(lines, l);)
-            if (l.rfind("ERROR:", 0) == 0) reasons += l.substr(6) + "\n";
+            if (l.rfind("ERROR:", 0) == 0) {
+                // Shown as a sentence after ours: no leading space, a capital.
+                std::string reason = l.substr(std::min(l.find_first_not_of(' ', 6), l.size()));
+                if (!reason.empty())
+                    reason[0] =
+                        static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
+                reasons += reason + "\n";
+            }
         return {{},
                 "The job could not be prepared for the preview." +
                     (reasons.empty() ? std::string() : " " + reasons)};

@@ -118,6 +118,39 @@ TEST_F(WatermarkEndToEnd, TheTiledWatermarkCoversThePage) {
     }
 }
 
+// A free text of the user's own beyond ASCII, from the dialog through CUPS's
+// filters: Latin-script text is on every page as typed (Ghostscript's text
+// extraction reads the glyphs back); text the fonts cannot draw fails the job
+// with the filter's reason, which the preview shows.
+TEST_F(WatermarkEndToEnd, AFreeTextIsPrintedAsTypedOrRefused) {
+    const std::string latin = "F\xc3\xbcr J\xc3\xb6rg \xe2\x80\x93 \xe2\x82\xac";
+    const std::string options = dialog("set OxWatermarkCustomText \"" + latin +
+                                       "\"\nshow OXWatermark\n"
+                                       "tick WatermarkCheckBox\nselect WmColorPopUp Red\n");
+    DrawnText drawn = drawnText(keep(print(options), "latin.prn"));
+    EXPECT_EQ(drawn.exitStatus, 0) << drawn.messages;
+    std::size_t copies = 0;
+    for (std::size_t at = 0; (at = drawn.text.find(latin, at)) != std::string::npos;
+         at += latin.size())
+        ++copies;
+    EXPECT_EQ(copies, 4u) << drawn.text;
+
+    for (const char* text : {"\xce\x95\xce\xbb\xce\xbb\xce\xb7\xce\xbd\xce\xb9\xce\xba\xce\xac",
+                             "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e"}) {
+        SCOPED_TRACE(text);
+        CupsfilterRun run;
+        run.input = samplePostScript();
+        run.options = {"OxWatermarkState=On", std::string("OxWatermarkCustomText=") + text};
+        ProgramResult chain = runCupsfilter(serverBin, run);
+        EXPECT_NE(chain.exitStatus, 0);
+        EXPECT_NE(chain.err.find("ERROR: the watermark text cannot be drawn: the printer's fonts "
+                                 "have no glyph for U+"),
+                  std::string::npos)
+            << chain.err;
+        EXPECT_EQ(chain.out.find("%!PS"), std::string::npos);
+    }
+}
+
 TEST_F(WatermarkEndToEnd, WithTheWatermarkOffNoPageHasIt) {
     // The user chose red and then turned the watermark off again.
     const std::string options = dialog(kRedDraftAt45Transparent + "untick WatermarkCheckBox\n");

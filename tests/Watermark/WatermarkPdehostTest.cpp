@@ -88,4 +88,43 @@ TEST(WatermarkPdehost, ARefusedChoiceKeepsTheDialogOpen) {
               "WmTransparent=False WmType=Filled");
 }
 
+// A free text of the user's own that the printer's fonts cannot draw keeps
+// the dialog open with an alert naming the characters; Latin-script text
+// prints, and with the watermark off any text does.
+TEST(WatermarkPdehost, AFreeTextTheFontsCannotDrawIsRefusedWithAnAlert) {
+    struct Case {
+        const char* text;
+        bool watermarkOn;
+        std::string alert; // "" when the print is accepted
+    };
+    const std::string title = "alert: \"Watermark Text Cannot Be Printed\" ";
+    const Case cases[] = {
+        {"F\xc3\xbcr J\xc3\xb6rg \xe2\x80\x93 \xe2\x82\xac", true, ""},
+        {"\xce\x95\xce\xbb\xce\xbb\xce\xb7\xce\xbd\xce\xb9\xce\xba\xce\xac", true,
+         title + "\"The printer's fonts have no characters for U+0395 U+03BB U+03B7 U+03BD U+03B9 "
+                 "U+03BA U+03AC in the watermark text."},
+        {"\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", true,
+         title + "\"The printer's fonts have no characters for U+65E5 U+672C U+8A9E in the "
+                 "watermark text."},
+        {"\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        auto r =
+            pdehost(kShippedPPD, std::string("set OxWatermarkCustomText \"") + c.text +
+                                     "\"\nshow Watermark\n" +
+                                     (c.watermarkOn ? "tick WatermarkCheckBox\n" : "") + "print\n");
+        if (c.alert.empty()) {
+            EXPECT_EQ(r.exitStatus, 0) << r.err;
+            EXPECT_EQ(r.err.find("alert:"), std::string::npos) << r.err;
+            EXPECT_NE(r.out.find("OxWatermarkCustomText="), std::string::npos) << r.out;
+        } else {
+            EXPECT_EQ(r.exitStatus, 1);
+            EXPECT_NE(r.err.find(c.alert), std::string::npos) << r.err;
+            EXPECT_NE(r.err.find("print: refused\n"), std::string::npos) << r.err;
+            EXPECT_EQ(r.out, "");
+        }
+    }
+}
+
 } // namespace

@@ -98,6 +98,45 @@ TEST_P(HostileInput, KeepsTheJobWellFormedAndReadable) {
     EXPECT_EQ(gs.pages.size(), 4u) << gs.messages;
 }
 
+// cupsfilter hands the options on without escaping quotes, and pstops reads a
+// value that opens with a quote as running to the next one: a job name that
+// opens one and never closes it swallows "ZRCollate", and the private job
+// would print without its hold. orvfilter refuses such a job; names whose
+// quotes CUPS reads safely are held.
+class QuotedJobName : public ChainTest<> {};
+
+TEST_F(QuotedJobName, AnUnclosedOpeningQuoteIsRefusedRatherThanPrintedUnheld) {
+    struct Case {
+        const char* option; // the -o argument, as a shell passes it
+        bool refused;
+    };
+    const Case cases[] = {
+        {"JobNameValue=\\'94\\ budget", true},
+        {"JobNameValue=\\\"94\\ budget", true},
+        {"JobNameValue=\\'94\\'\\ budget", false},
+        {"JobNameValue=Bob\\'s\\ report", false},
+    };
+    const std::string held = "userdict /OrvHoldKey << /HoldType 1 /HoldKey (4711) >> put";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        CupsfilterRun run;
+        run.input = samplePostScript();
+        run.options = {"ZRCollate=PrivatePrint", "AccessCodeValue=4711", c.option};
+        ProgramResult chain = runCupsfilter(serverBin, run);
+        if (c.refused) {
+            EXPECT_NE(chain.exitStatus, 0);
+            EXPECT_NE(chain.err.find("ERROR: the value of the job option JobNameValue opens a "
+                                     "quote that it does not close"),
+                      std::string::npos)
+                << chain.err;
+            EXPECT_EQ(chain.out.find("%!PS"), std::string::npos);
+        } else {
+            ASSERT_EQ(chain.exitStatus, 0) << chain.err;
+            EXPECT_NE(chain.out.find(held), std::string::npos);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(ThroughCupsfilter, HostileInput, ::testing::ValuesIn(kHostile),
                          [](const auto& info) { return std::string(info.param.name); });
 INSTANTIATE_TEST_SUITE_P(LongNamesThroughCupsfilter, HostileInput, ::testing::ValuesIn(kLongNames),

@@ -134,6 +134,60 @@ TEST(CoverText, GhostscriptPrintsTheCovers) {
     }
 }
 
+// The queue's duplex block comes first in the setup (pstops writes it), the
+// document's own may follow and switch the printer to its mode. The covers
+// are laid out for the mode the printer ends up in: the job prints the sides
+// that it prints when that mode is the job's from the start.
+TEST(CoverText, CoversFollowTheLastDuplexChoiceOfTheSetup) {
+    struct LateDuplexCase {
+        const char* name;
+        const char* queueChoice; // the first block, rewritten by the filter
+        const char* lateChoice;  // the document's own block, later in the setup
+        const char* lateCode;
+        const char* fromTheStart; // the same job, in the late mode from the start
+    };
+    const LateDuplexCase cases[] = {
+        {"DocumentSwitchesToTwoSided", "None", "DuplexNoTumble",
+         "<</Duplex true /Tumble false>> setpagedevice\n", "DuplexNoTumble"},
+        {"DocumentSwitchesToShortEdge", "None", "DuplexTumble",
+         "<</Duplex true /Tumble true>> setpagedevice\n", "DuplexTumble"},
+        {"DocumentSwitchesToOneSided", "DuplexNoTumble", "None",
+         "<</Duplex false>> setpagedevice\n", "None"},
+    };
+    const char* coverModes[] = {"OxCoverModeValue=16 OxCovermodeRadioButtonState=1",
+                                "OxCoverModeValue=32 OxCovermodeRadioButtonState=2",
+                                "OxCoverModeValue=2 OxCovermodeRadioButtonState=1",
+                                "OxCoverModeValue=8 OxCovermodeRadioButtonState=2"};
+    std::string base = fixture("sections/pstops-style-job.ps");
+    base.replace(base.find("*CoverMediaType PrnDef\n"), 23,
+                 "*CoverMediaType Tray1\n<</MediaType (Thick)>> setpagedevice\n");
+    const std::size_t setupAt = base.find("%%BeginSetup\n") + 13;
+    const std::size_t endAt = base.find("%%EndSetup\n");
+    auto withSetup = [&](const std::string& first, const std::string& last) {
+        std::string job = base;
+        job.insert(endAt, last);
+        job.insert(setupAt, first);
+        return job;
+    };
+    ScratchDirectory tmp;
+    auto sides = [&](const std::string& job, const std::string& options) {
+        writeFile(tmp.file("job.prn"), runJob(job, options));
+        GhostscriptReading gs = interpretWithGhostscript(tmp.file("job.prn"));
+        EXPECT_EQ(gs.exitStatus, 0) << gs.messages;
+        return gs.pages.size();
+    };
+    for (const auto& c : cases)
+        for (const char* covers : coverModes) {
+            SCOPED_TRACE(std::string(c.name) + " " + covers);
+            const std::string late =
+                withSetup(block(std::string("Duplex ") + c.queueChoice, "x\n"),
+                          block(std::string("Duplex ") + c.lateChoice, c.lateCode));
+            const std::string fromTheStart =
+                withSetup(block(std::string("Duplex ") + c.fromTheStart, "x\n"), "");
+            EXPECT_EQ(sides(late, covers), sides(fromTheStart, covers));
+        }
+}
+
 TEST(CoverText, OnePageReductionTable) {
     struct Reduction {
         int32_t before, after;

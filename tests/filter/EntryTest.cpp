@@ -7,6 +7,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -21,6 +22,22 @@ struct DispatchCase {
     int status;
     std::string out;
 };
+
+// What a started filter wrote on its standard error (read from `errFd` to its
+// end) and how it ended.
+struct ChildEnd {
+    std::string err;
+    int status = 0; // as waitpid gives it
+};
+ChildEnd readErrorsAndWait(pid_t pid, int errFd) {
+    ChildEnd end;
+    char buf[512];
+    for (ssize_t n; (n = read(errFd, buf, sizeof buf)) > 0;)
+        end.err.append(buf, static_cast<std::size_t>(n));
+    close(errFd);
+    waitpid(pid, &end.status, 0);
+    return end;
+}
 
 TEST(FilterEntry, ArgumentDispatch) {
     const DispatchCase cases[] = {
@@ -139,13 +156,7 @@ TEST(FilterEntry, ClosedBackEndFailsTheJob) {
     job += "\n";
     (void)!write(toFilter[1], job.data(), job.size());
     close(toFilter[1]);
-    std::string err;
-    char buf[512];
-    for (ssize_t n; (n = read(errPipe[0], buf, sizeof buf)) > 0;)
-        err.append(buf, n);
-    close(errPipe[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    auto [err, status] = readErrorsAndWait(pid, errPipe[0]);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 1);
     EXPECT_EQ(err.rfind("ERROR: ", 0), 0u) << err;
@@ -186,12 +197,8 @@ ProgramResult runWithClosedDescriptors(const ClosedDescriptorCase& c, const std:
     }
     close(errPipe[1]);
     ProgramResult r;
-    char buf[512];
-    for (ssize_t n; (n = read(errPipe[0], buf, sizeof buf)) > 0;)
-        r.err.append(buf, n);
-    close(errPipe[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    auto [err, status] = readErrorsAndWait(pid, errPipe[0]);
+    r.err = err;
     r.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
 }
@@ -202,13 +209,59 @@ TEST(FilterEntry, ClosedStandardDescriptors) {
         {"OutputAndInputClosed", {0, 1}, jobArgs, 1, "ERROR: standard output is closed"},
         {"OutputClosed", {1}, jobArgs, 1, "ERROR: standard output is closed"},
         {"OutputClosedAskingTheVersion", {1}, {"--version"}, 1, "ERROR: standard output is closed"},
-        {"InputClosedIsAnEmptyJob", {0}, jobArgs, 0, ""},
+        {"InputClosedFailsTheJob", {0}, jobArgs, 1, "ERROR: cannot read the job: "},
+        {"InputClosedWithAJobFile", {0}, {"1", "u", "t", "1", "", "/dev/null"}, 0, ""},
     };
     for (const auto& c : cases) {
         ScratchDirectory tmp;
         ProgramResult r = runWithClosedDescriptors(c, tmp.path());
         EXPECT_EQ(r.exitStatus, c.status) << c.name << ": " << r.err;
         EXPECT_EQ(r.err.substr(0, std::string(c.errorStart).size()), c.errorStart) << c.name;
+        EXPECT_TRUE(tmp.entries().empty()) << c.name;
+    }
+}
+
+struct FileSizeLimitCase {
+    const char* name;
+    std::size_t jobBytes;
+    bool outputToFile; // else /dev/null, which the limit does not cover
+    std::string errorStart;
+};
+
+// Under "ulimit -f" a write past the limit raises SIGXFSZ, which would end the
+// filter with a core and leave its spool file behind: the write must fail,
+// be reported, and the spool file go.
+TEST(FilterEntry, FileSizeLimitFailsTheJobCleanly) {
+    constexpr rlim_t kLimit = 64 * 1024;
+    const FileSizeLimitCase cases[] = {
+        {"SpoolFileOverTheLimit", 200 * 1024, false, "ERROR: cannot write the spool file "},
+        {"OutputOverTheLimit", kLimit - 100, true, "ERROR: cannot write standard output"},
+    };
+    for (const auto& c : cases) {
+        ScratchDirectory tmp, out;
+        writeFile(out.file("job.ps"), "%!PS-Adobe-3.0\n" + std::string(c.jobBytes, 'x') + "\n");
+        int errPipe[2];
+        ASSERT_EQ(pipe(errPipe), 0);
+        pid_t pid = fork();
+        if (pid == 0) {
+            dup2(open(out.file("job.ps").c_str(), O_RDONLY), 0);
+            dup2(c.outputToFile ? open(out.file("out.prn").c_str(), O_WRONLY | O_CREAT, 0600)
+                                : open("/dev/null", O_WRONLY),
+                 1);
+            dup2(errPipe[1], 2);
+            close(errPipe[0]);
+            close(errPipe[1]);
+            rlimit limit{kLimit, kLimit};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            setenv("TMPDIR", tmp.path().c_str(), 1);
+            execl(ORVFILTER_PATH, ORVFILTER_PATH, "1", "u", "t", "1", "", nullptr);
+            _exit(127);
+        }
+        close(errPipe[1]);
+        auto [err, status] = readErrorsAndWait(pid, errPipe[0]);
+        ASSERT_TRUE(WIFEXITED(status)) << c.name << ": ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 1) << c.name;
+        EXPECT_EQ(err.rfind(c.errorStart, 0), 0u) << c.name << ": " << err;
         EXPECT_TRUE(tmp.entries().empty()) << c.name;
     }
 }

@@ -74,3 +74,44 @@ TEST(SafeForms, LineFeedInAnOptionValue) {
 }
 
 } // namespace
+
+// CUPS's filters before this one read a value that opens with an unescaped
+// quote as running to the next such quote, swallowing the options between:
+// the job is refused, not printed without them. Escaped quotes (as cupsd
+// writes them), quotes inside a value and a quote closed in its own word are
+// read the same by both and pass.
+TEST(SafeForms, AValueOpeningAQuoteItDoesNotCloseIsRefused) {
+    struct Case {
+        const char* options;
+        const char* refusedOption; // nullptr: the job prints
+    };
+    const Case cases[] = {
+        {"JobNameValue='94\\ budget AccessCodeValue=4711 ZRCollate=PrivatePrint", "JobNameValue"},
+        {"AccessCodeValue=4711 BoxPasswordValue=\"k3y ZRCollate=CustomBox", "BoxPasswordValue"},
+        {"OxWatermarkCustomText=' OxWatermarkState=On", "OxWatermarkCustomText"},
+        {"JobNameValue='94\\\"\\ budget X=it's", "JobNameValue"},
+        {"JobNameValue=\\'94\\ budget AccessCodeValue=4711", nullptr},
+        {"JobNameValue='94'\\ budget AccessCodeValue=4711", nullptr},
+        {"JobNameValue=Bob's\\ report AccessCodeValue=4711", nullptr},
+        {"JobNameValue=\"say\\ \\\"hi\\\"\" AccessCodeValue=4711", nullptr},
+        {"'quoted=name AccessCodeValue=4711", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        ScratchDirectory tmp;
+        ProgramResult r = runFilter(job("%!PS-Adobe-3.0\nshowpage\n", c.options), tmp.path());
+        if (c.refusedOption) {
+            EXPECT_EQ(r.exitStatus, 1);
+            EXPECT_EQ(r.err, std::string("ERROR: the value of the job option ") + c.refusedOption +
+                                 " opens a quote that it does not close, so CUPS's filters have "
+                                 "read the options after it as part of it (a private job would "
+                                 "print without its hold); a value cannot begin with a quote "
+                                 "here\n");
+            EXPECT_EQ(r.out, "");
+        } else {
+            EXPECT_EQ(r.exitStatus, 0) << r.err;
+            EXPECT_NE(r.out.find("showpage"), std::string::npos);
+        }
+        EXPECT_TRUE(tmp.entries().empty());
+    }
+}

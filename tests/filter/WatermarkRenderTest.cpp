@@ -1,6 +1,9 @@
 #include "Ghostscript.hpp"
 #include "SectionRun.hpp"
 
+#include <algorithm>
+#include <iconv.h>
+
 using namespace orv;
 
 namespace {
@@ -93,6 +96,97 @@ TEST(WatermarkRender, EpHookDraws) {
     EXPECT_EQ(status, 0);
     ASSERT_TRUE(plain.valid() && none.valid());
     EXPECT_EQ(plain.pixels, none.pixels);
+}
+
+// The free watermark text beyond ASCII: Latin-script text is drawn as typed
+// (Ghostscript's text extraction reads the glyphs back), text the printer's
+// fonts cannot draw fails the job with a message saying so, never garbage.
+TEST(WatermarkRender, FreeTextIsDrawnAsTypedOrRefused) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* refusal; // the start of the error, nullptr when drawn
+    };
+    const char* noGlyph = "ERROR: the watermark text cannot be drawn: the printer's fonts have "
+                          "no glyph for ";
+    const Case cases[] = {
+        {"German", "F\xc3\xbcr J\xc3\xb6rg \xe2\x80\x93 \xe2\x82\xac", nullptr},
+        {"FrenchWithQuotes", "\xc5\x92uvre \xc2\xab d\xc3\xa9j\xc3\xa0 \xc2\xbb", nullptr},
+        {"Latin9Letters", "\xc3\x9e\xc3\xb3r \xc5\xa0 \xc5\xbe \xc5\xb8", nullptr},
+        {"Ascii", "For review only", nullptr},
+        {"Greek", "\xce\x95\xce\xbb\xce\xbb\xce\xb7\xce\xbd\xce\xb9\xce\xba\xce\xac", noGlyph},
+        {"Japanese", "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", noGlyph},
+        {"LatinWithOneJapanese", "Caf\xc3\xa9 \xe6\x97\xa5", noGlyph},
+        {"NotUtf8", "Caf\xe9", "ERROR: the watermark text cannot be drawn: it is not UTF-8 text\n"},
+    };
+    const std::string input = fixture("sections/pstops-style-watermark-job.ps");
+    ScratchDirectory tmp;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string escaped;
+        for (char ch : c.text)
+            escaped += ch == ' ' ? std::string("\\ ") : std::string(1, ch);
+        const std::string options = "OxWatermarkState=On OxWatermarkCustomText=" + escaped;
+        ProgramResult r = runFilter(job(input, options), tmp.path());
+        if (c.refusal) {
+            EXPECT_EQ(r.exitStatus, 1);
+            EXPECT_EQ(r.err.rfind(c.refusal, 0), 0u) << r.err;
+            EXPECT_EQ(r.out, "");
+            // With the watermark off the text is not drawn, and the job prints.
+            ProgramResult off = runFilter(
+                job(input, "OxWatermarkState=Off OxWatermarkCustomText=" + escaped), tmp.path());
+            EXPECT_EQ(off.exitStatus, 0) << off.err;
+            continue;
+        }
+        ASSERT_EQ(r.exitStatus, 0) << r.err;
+        writeFile(tmp.file("job.prn"), r.out);
+        DrawnText drawn = drawnText(tmp.file("job.prn"));
+        EXPECT_EQ(drawn.exitStatus, 0) << drawn.messages;
+        // Once on each of the two pages.
+        const std::size_t first = drawn.text.find(c.text);
+        EXPECT_NE(first, std::string::npos) << drawn.text;
+        EXPECT_NE(drawn.text.find(c.text, first + 1), std::string::npos) << drawn.text;
+        // The job stays 7-bit: the text goes in octal escapes.
+        EXPECT_TRUE(std::all_of(r.out.begin(), r.out.end(),
+                                [](char b) { return static_cast<unsigned char>(b) < 0x80; }));
+    }
+}
+
+// Every printable character of the three Latin code pages beyond ASCII (the
+// no-break space and the soft hyphen aside, which extraction reads as a
+// space and a hyphen) comes back from the page as itself.
+TEST(WatermarkRender, EveryCharacterOfTheLatinCodePagesIsDrawnAsItself) {
+    const std::string input = fixture("sections/pstops-style-watermark-job.ps");
+    ScratchDirectory tmp;
+    for (const char* codePage : {"WINDOWS-1252", "ISO-8859-1", "ISO-8859-15"}) {
+        SCOPED_TRACE(codePage);
+        iconv_t toUtf8 = iconv_open("UTF-8", codePage);
+        ASSERT_NE(toUtf8, reinterpret_cast<iconv_t>(-1));
+        std::string text;
+        for (int byte = 0x80; byte <= 0xFF; ++byte) {
+            if (byte == 0xA0 || byte == 0xAD) continue;
+            char in = static_cast<char>(byte), out[8];
+            char* inAt = &in;
+            char* outAt = out;
+            std::size_t inLeft = 1, outLeft = sizeof out;
+            if (iconv(toUtf8, &inAt, &inLeft, &outAt, &outLeft) == static_cast<std::size_t>(-1))
+                continue;
+            const std::string character(out, static_cast<std::size_t>(outAt - out));
+            // The ISO pages' controls at 0x80 to 0x9F are not text.
+            if (static_cast<unsigned char>(character[0]) == 0xC2 &&
+                static_cast<unsigned char>(character[1]) < 0xA0)
+                continue;
+            text += character;
+        }
+        iconv_close(toUtf8);
+        EXPECT_GE(text.size(), 2u * 94); // at least the 94 of an ISO page, two bytes each
+        ProgramResult r =
+            runFilter(job(input, "OxWatermarkState=On OxWatermarkCustomText=" + text), tmp.path());
+        ASSERT_EQ(r.exitStatus, 0) << r.err;
+        writeFile(tmp.file("job.prn"), r.out);
+        DrawnText drawn = drawnText(tmp.file("job.prn"));
+        EXPECT_NE(drawn.text.find(text), std::string::npos) << text << "\n" << drawn.text;
+    }
 }
 
 } // namespace

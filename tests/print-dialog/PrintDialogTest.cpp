@@ -4,6 +4,7 @@
 // through Playwright (tests/print-dialog/browser/dialog.mjs). What reached the
 // queue is read back and run through Ghostscript.
 #include "ChainHarness.hpp"
+#include "Preview.hpp"
 #include "PrivateCupsd.hpp"
 
 #include <arpa/inet.h>
@@ -374,6 +375,43 @@ TEST_F(PrintDialogProgram, TheAccountChooserWorksWithTheKeyboard) {
     EXPECT_NE(scenarioOutput.find("window: Choose Account ID"), std::string::npos)
         << scenarioOutput;
     EXPECT_EQ(dialog.wait(), 1);
+}
+
+// The preview runs the job through CUPS's filters and orvfilter: a free
+// watermark text in Latin script is rendered on every side, and one the
+// printer's fonts cannot draw gives no sides but the filter's reason.
+TEST(Preview, AWatermarkTextIsRenderedOrRefusedWithTheFiltersReason) {
+    std::string why = chainUnavailableReason({"cupsfilter", "gs"});
+    if (!why.empty()) GTEST_SKIP() << why;
+    struct Case {
+        const char* text;
+        bool rendered;
+    };
+    const Case cases[] = {
+        {"F\xc3\xbcr J\xc3\xb6rg \xe2\x80\x93 \xe2\x82\xac", true},
+        {"\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        orv::PreviewRequest request{readFile(shippedPpd()),
+                                    samplePostScript(),
+                                    "report",
+                                    {{"OxWatermarkState", "On"}, {"OxWatermarkCustomText", c.text}},
+                                    ORVFILTER_PATH};
+        orv::PreviewResult preview = orv::renderPreview(request);
+        if (c.rendered) {
+            EXPECT_EQ(preview.error, "");
+            EXPECT_EQ(preview.sheets.size(), 4u);
+        } else {
+            EXPECT_TRUE(preview.sheets.empty());
+            EXPECT_EQ(preview.error.rfind("The job could not be prepared for the preview. The "
+                                          "watermark text cannot be drawn: the printer's fonts "
+                                          "have no glyph for U+65E5 U+672C U+8A9E;",
+                                          0),
+                      0u)
+                << preview.error;
+        }
+    }
 }
 
 TEST_F(PrintDialogProgram, PreviewMarksCoversAndTheInsertedSheet) {

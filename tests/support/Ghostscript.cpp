@@ -88,3 +88,12 @@ Rendering renderPages(const std::string& printerReadyJob, const std::string& pre
     }
     return rendering;
 }
+
+DrawnText drawnText(const std::string& printerReadyJob) {
+    ProgramRun gs;
+    gs.arguments = ghostscriptCommand("txtwrite");
+    for (const std::string& rest : {std::string("-sOutputFile=-"), printerReadyJob})
+        gs.arguments.push_back(rest);
+    ProgramResult r = runProgram(gs);
+    return {r.exitStatus, r.out, r.err};
+}

@@ -45,3 +45,13 @@ struct Rendering {
 // `<prefix>-1.ppm`, `<prefix>-2.ppm`, …
 Rendering renderPages(const std::string& printerReadyJob, const std::string& prefix, int dpi,
                       int lastPage = 0);
+
+// The text a job draws, as Ghostscript's text extraction (device txtwrite)
+// reads it from the glyphs: UTF-8, one line per line of text on the page. A
+// glyph drawn from the wrong encoding shows as the character it really is.
+struct DrawnText {
+    int exitStatus = -1;
+    std::string text;
+    std::string messages;
+};
+DrawnText drawnText(const std::string& printerReadyJob);
