@@ -321,6 +321,58 @@ TEST(JobSettingsSwitching, StoredJobLeavesTheCodeOffAndOtherFunctionsClearIt) {
         << out;
 }
 
+struct EditInProgressCase {
+    const char* name;
+    std::string script; // after the panel is shown with job storage on
+    std::string saved;
+};
+
+// A half-typed entry is committed before another control's action runs, so
+// that a switch which clears the field is not undone by the next refresh.
+TEST(JobSettingsSwitching, AnEditInProgressNeverOutlivesTheSwitchThatClearsIt) {
+    const EditInProgressCase cases[] = {
+        {"PrivatePrintCodeThenProofAndHold",
+         "select featuresPopUpButton \"Private Print\"\nedit accessCodeTextField 1234\n"
+         "select featuresPopUpButton \"Proof and Hold\"\n",
+         R"(OxJobSettingsEnabled="On" ZRCollate="ProofHold" AccessCodeValue="" JobNameValue="" )"
+         R"(BoxNumberValue="" BoxPasswordValue="" OxCustomBoxPromptFlag="Off" )"},
+        {"TwoDigitsThenProofAndHold",
+         "select featuresPopUpButton \"Private Print\"\nedit accessCodeTextField 21\n"
+         "select featuresPopUpButton \"Proof and Hold\"\n",
+         R"(OxJobSettingsEnabled="On" ZRCollate="ProofHold" AccessCodeValue="" JobNameValue="" )"
+         R"(BoxNumberValue="" BoxPasswordValue="" OxCustomBoxPromptFlag="Off" )"},
+        {"PrivatePrintCodeThenACustomBoxWithPassword",
+         "select featuresPopUpButton \"Private Print\"\nedit accessCodeTextField 1234\n"
+         "select featuresPopUpButton \"Custom Box\"\npress customBoxSettingsButton\n"
+         "click specifyBoxNumberRadioButton\ntype boxNumberTextField 12\n"
+         "type passwordSecureTextField 9876\npress okButton\n",
+         R"(OxJobSettingsEnabled="On" ZRCollate="CustomBox" AccessCodeValue="" JobNameValue="" )"
+         R"(BoxNumberValue="12" BoxPasswordValue="9876" OxCustomBoxPromptFlag="Off" )"},
+        {"StoredJobCodeThenTheCodeUnticked",
+         "select featuresPopUpButton \"Stored Job\"\ntick accessCodeCheckBox\n"
+         "edit accessCodeTextField 5555\nuntick accessCodeCheckBox\n",
+         R"(OxJobSettingsEnabled="On" ZRCollate="JobStorage" AccessCodeValue="" JobNameValue="" )"
+         R"(BoxNumberValue="" BoxPasswordValue="" OxCustomBoxPromptFlag="Off" )"},
+        {"CustomJobNameThenTheDocumentName",
+         "select featuresPopUpButton \"Proof and Hold\"\n"
+         "select jobNameRadioButtons \"Custom job name:\"\n"
+         "edit customJobNameTextField Secret-Name\n"
+         "select jobNameRadioButtons \"Use the document name\"\n",
+         R"(OxJobSettingsEnabled="On" ZRCollate="ProofHold" AccessCodeValue="" JobNameValue="" )"
+         R"(BoxNumberValue="" BoxPasswordValue="" OxCustomBoxPromptFlag="Off" )"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        JobSettingsDialog dialog(kShippedPpd);
+        std::string out = dialog.run("show OrvantaJobSettings\ntick jobStorageCheckBox\n" +
+                                     c.script + "dump\nprint\n");
+        EXPECT_TRUE(contains(out, "print: accepted")) << out;
+        EXPECT_TRUE(orv::shownAlerts().empty());
+        EXPECT_EQ(savedKeys(dialog), c.saved);
+        EXPECT_FALSE(contains(out, "Secret-Name")) << "the field shows what is saved: " << out;
+    }
+}
+
 struct SummaryCase {
     const char* name;
     Settings settings;
