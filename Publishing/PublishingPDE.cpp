@@ -159,6 +159,13 @@ bool PublishingPDE::saveValuesAndReturnError() {
     Availability available = availability();
     if (!available.coverMode) covermodeEnableState = 0;
     if (!available.pageInsert) pageinsertEnableState = 0;
+    // The view's rules hold at save too: another pane may have set n-up,
+    // reverse order or one-sided printing since the panel was last shown.
+    if (featuresBlocked()) {
+        covermodeEnableState = 0;
+        pageinsertEnableState = 0;
+    }
+    if (!isTwoSided()) keepToOneSide();
     if (covermodeEnableState == 1 || pageinsertEnableState == 1) keepTwoSidedWithTheJob();
 
     if (covermodeEnableState == 1) {
@@ -216,6 +223,19 @@ bool PublishingPDE::saveValuesAndReturnError() {
         pdePluginCallbackObject.willChangePPDOptionKeyValuePpdChoice(insertMenu.optionKeyword,
                                                                      *choice);
     return accepted;
+}
+
+void PublishingPDE::keepToOneSide() {
+    disableAndUntick({CmFrontInside.get(), CmBackOutside.get(), PiPrintOnBack.get()});
+    pageinsertValue &= ~kPrintOnBack;
+    if (!(covermodeValue & coverMode::printedSides)) return;
+    covermodeValue &= ~(coverMode::frontInside | coverMode::backOutside);
+    // No printed side left: the covers are blank, as the view would show them.
+    if (covermodeValue == 0)
+        covermodeValue = covermodeRadioButtonState == kFrontAndBackCovers + 1
+                             ? coverMode::blankFrontAndBack
+                         : covermodeRadioButtonState == kFrontCoverOnly + 1 ? coverMode::blankFront
+                                                                            : 0;
 }
 
 void PublishingPDE::keepTwoSidedWithTheJob() {

@@ -78,6 +78,9 @@ class PublishingPDE : public PDEPanel {
     // With a feature on and two-sided printing that only the PPD's marked
     // default asks for, selects that choice so the option list carries it.
     void keepTwoSidedWithTheJob();
+    // One-sided printing: the second sides of the covers and inserted sheets
+    // are dropped from the fields and unticked in the view.
+    void keepToOneSide();
     void showPageListError(int result, bool twoSided);
     void alert(std::string_view titleKey, std::string_view messageKey);
 

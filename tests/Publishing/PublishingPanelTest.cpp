@@ -575,6 +575,62 @@ TEST_P(PublishingBlocking, NUpOrReverseOrderTurnsBothFeaturesOff) {
 INSTANTIATE_TEST_SUITE_P(Cases, PublishingBlocking, testing::ValuesIn(kBlockingCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct RuleAtSaveCase {
+    const char* name;
+    std::string key; // changed in another pane after the panel was shown
+    std::optional<std::string> value;
+    std::map<std::string, std::optional<std::string>> expected;
+};
+
+// Both features on with both sides printed on two-sided paper; then another
+// pane changes what the rules depend on, and the dialog saves without
+// showing the panel again.
+TEST(PublishingRules, BlockingAndOneSidedHoldAtSaveWhateverChangedElsewhere) {
+    const RuleAtSaveCase cases[] = {
+        {"NothingChanged",
+         "Copies",
+         "1",
+         {{"OxCoverModeState", "On"}, {"OxCoverModeValue", "3"}, {"OxPageinsertValue", "3"}}},
+        {"ReverseOrder",
+         "outputorder",
+         "reverse",
+         {{"OxCoverModeState", "Off"},
+          {"OxCoverModeValue", std::nullopt},
+          {"OxPageinsertState", "Off"},
+          {"OxPageinsertValue", std::nullopt}}},
+        {"TwoUp", "number-up", "2", {{"OxCoverModeState", "Off"}, {"OxPageinsertState", "Off"}}},
+        {"OneSided",
+         "Duplex",
+         "None",
+         {{"OxCoverModeState", "On"},
+          {"OxCoverModeValue", "1"},
+          {"OxPageinsertState", "On"},
+          {"OxPageinsertValue", "1"}}},
+        {"CupsOneSided",
+         "sides",
+         "one-sided",
+         {{"OxCoverModeValue", "1"}, {"OxPageinsertValue", "1"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dialog d(Settings{{"sides", "two-sided-long-edge"}});
+        d.open();
+        d.tick("CmCheckBox");
+        d.tick("CmFrontOutside");
+        d.tick("CmFrontInside");
+        d.select("tabView", "Page Insert");
+        d.tick("PiCheckBox");
+        d.type("PiPageNum", "4");
+        d.tick("PiPrintOnFront");
+        d.tick("PiPrintOnBack");
+        // As pdehost's "set" does it: CUPS's names mapped to the PPD's.
+        ASSERT_EQ(d.host().changeSetting(c.key, c.value), std::nullopt);
+        EXPECT_TRUE(d.save());
+        for (const auto& [key, value] : c.expected)
+            EXPECT_EQ(d.setting(key), value) << key;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Media menus: constraints and PPD choice positions
 

@@ -167,6 +167,18 @@ TEST(WatermarkPanel, ColourModeFromTheMarkedChoiceAndTheOtherPanes) {
     EXPECT_EQ(d.setting("WmColor"), "Blue");
 }
 
+// Greyscale chosen in another pane after the panel was last shown: the save
+// writes the one colour a greyscale job can print.
+TEST(WatermarkPanel, GreyscaleChosenElsewhereHoldsAtSave) {
+    WatermarkDialog d(kWatermarkPPD, kOn);
+    d.select("WmColorPopUp", "Red");
+    ASSERT_EQ(d.dialog.host().changeSetting("ColorModel", "Gray"), std::nullopt);
+    ASSERT_TRUE(d.save());
+    EXPECT_EQ(d.setting("WmColor"), "Black");
+    EXPECT_EQ(d.selectedTitle("WmColorPopUp"), "Black");
+    EXPECT_FALSE(d.menu("WmColorPopUp").isItemEnabled(0));
+}
+
 // The fixture forbids a transparent watermark on two-sided (long edge)
 // sheets; the real host refuses the choice under that constraint.
 TEST(WatermarkPanel, AChoiceTheHostRefusesUnderTheConstraintsStopsTheSave) {
