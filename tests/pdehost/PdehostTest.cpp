@@ -3,7 +3,9 @@
 // Standard output carries only the options of an accepted dialog; what the
 // commands show, the alerts and the errors are on standard error.
 #include "Conversation.hpp"
+#include "PdehostCommand.hpp"
 #include "RunProgram.hpp"
+#include "ScriptRunner.hpp"
 
 #include <chrono>
 #include <csignal>
@@ -11,6 +13,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <set>
+#include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -574,6 +578,93 @@ TEST(Pdehost, FilesThatAreNoRegularFileOrTooLargeAreErrorsAtOnce) {
             EXPECT_EQ(status, 2) << talk.err;
         }
     }
+}
+
+// Smaller faults of the command line, each with the error a user can act on.
+TEST(Pdehost, AnEmptySubmitQueueAReadOnlySettingsFileAndAMissingPathAreErrors) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments; // before the deliverable
+        std::string deliverable;
+        std::string message;
+    };
+    Pdehost host;
+    writeFile(host.dir.file("job.ps"), "%!PS\nshowpage\n");
+    const Case cases[] = {
+        {"SubmitToNoQueue",
+         {"--submit", "", host.dir.file("job.ps")},
+         "TestPanel",
+         "pdehost: --submit needs a queue name, not \"\"\n"},
+        {"SubmitNoFile",
+         {"--submit", "pell", ""},
+         "TestPanel",
+         "pdehost: --submit needs a file name, not \"\"\n"},
+        {"ReadOnlySettings",
+         {"--settings", host.dir.file("read-only")},
+         "TestPanel",
+         "pdehost: " + host.dir.file("read-only") +
+             ": is read-only; the settings are not written\n"},
+        {"MissingDeliverablePath",
+         {},
+         "/missing/Gone.so",
+         "pdehost: /missing/Gone.so: no such file\n"},
+    };
+    writeFile(host.dir.file("read-only"), "Kept=1\n");
+    std::filesystem::permissions(host.dir.file("read-only"), std::filesystem::perms::owner_read);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramRun run;
+        run.arguments = {PDEHOST_PATH,    "--ppd",   kAB,          "--plugin-dir",
+                         TEST_PLUGIN_DIR, "--prefs", host.prefsDir};
+        run.arguments.insert(run.arguments.end(), c.arguments.begin(), c.arguments.end());
+        run.arguments.push_back(c.deliverable);
+        run.input = "show TestPanel\ntick enableBox\nselect tabView Code\ntype codeField 1234\n"
+                    "print\n";
+        ProgramResult result = runProgram(run);
+        EXPECT_EQ(result.exitStatus, 2);
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        EXPECT_EQ(result.out, "");
+    }
+    EXPECT_EQ(readFile(host.dir.file("read-only")), "Kept=1\n");
+}
+
+// The manual page names every option of the synopsis and every command.
+TEST(Pdehost, TheManualPageNamesEveryOptionAndCommand) {
+    std::set<std::string> words; // the bold and italic words of the page's macro lines
+    std::istringstream page(readFile(PDEHOST_MANUAL));
+    for (std::string line; std::getline(page, line);) {
+        if (!line.starts_with(".B") && !line.starts_with(".RB") && !line.starts_with(".RI"))
+            continue;
+        std::string text;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            if (line[i] == '\\' && i + 1 < line.size() && line[i + 1] == '-') continue;
+            if (line[i] == '\\' && i + 2 < line.size() && line[i + 1] == 'f') {
+                text += ' ';
+                i += 2;
+                continue;
+            }
+            text += line[i] == '"' || line[i] == ',' ? ' ' : line[i];
+        }
+        std::istringstream tokens(text);
+        for (std::string word; tokens >> word;)
+            words.insert(word);
+    }
+    std::string usage = orv::pdehostUsage();
+    std::istringstream synopsis(usage.substr(0, usage.find("\n\n")));
+    for (std::string word; synopsis >> word;) {
+        auto dashes = word.find("--");
+        if (dashes == std::string::npos) continue;
+        std::string option = word.substr(dashes);
+        EXPECT_TRUE(words.count(option)) << option;
+    }
+    std::istringstream commands(orv::ScriptRunner::commandHelp());
+    for (std::string line; std::getline(commands, line);) {
+        std::string command;
+        std::istringstream(line) >> command;
+        EXPECT_TRUE(words.count(command)) << command;
+    }
+    EXPECT_NE(readFile(PDEHOST_MANUAL).find(".RI [ deliverable ...]"), std::string::npos)
+        << "the deliverables are optional";
 }
 
 TEST(Pdehost, ADeliverablePathMustBeARegularSharedObject) {
