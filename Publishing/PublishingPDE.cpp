@@ -155,6 +155,10 @@ bool PublishingPDE::restoreValuesAndReturnError() {
 }
 
 bool PublishingPDE::saveValuesAndReturnError() {
+    // A paper source forbidden since the panel was shown is not saved.
+    if (ppdInfo) ppdInfo->reloadMarkedChoices(hostPPD());
+    updateConstraints();
+    keepMediaAllowed();
     updateSettings();
     Availability available = availability();
     if (!available.coverMode) covermodeEnableState = 0;
@@ -401,6 +405,18 @@ void PublishingPDE::updateUI() {
     }
 
     updateConstraints();
+    keepMediaAllowed();
+}
+
+void PublishingPDE::keepMediaAllowed() {
+    // Without its layout the fields keep what a restore put there.
+    if (!pdeView) return;
+    for (PopUpButton* menu : {CmMediaType.get(), PiMediaType.get()}) {
+        int item = menu->indexOfSelectedItem();
+        if (item > 0 && !menu->isItemEnabled(item)) menu->selectItemAtIndex(0);
+    }
+    cmIndex = CmMediaType->indexOfSelectedItem();
+    piIndex = PiMediaType->indexOfSelectedItem();
 }
 
 void PublishingPDE::updateConstraints() {

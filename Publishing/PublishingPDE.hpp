@@ -81,6 +81,11 @@ class PublishingPDE : public PDEPanel {
     // One-sided printing: the second sides of the covers and inserted sheets
     // are dropped from the fields and unticked in the view.
     void keepToOneSide();
+    // A media item whose paper source the marked choices forbid (a restored
+    // index, a tray made unavailable in another pane) is not kept selected:
+    // the menu falls back to its first item, which the host takes, rather
+    // than showing and saving a choice the host then drops.
+    void keepMediaAllowed();
     void showPageListError(int result, bool twoSided);
     void alert(std::string_view titleKey, std::string_view messageKey);
 

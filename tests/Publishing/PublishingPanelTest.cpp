@@ -663,6 +663,49 @@ TEST(PublishingMedia, TheSlotAConstraintForbidsDisablesItsMediaItems) {
     EXPECT_EQ(itemStates(d.popUp("PiMediaType"))[2], "Tray 1");
 }
 
+struct ForbiddenTrayCase {
+    const char* name;
+    Settings settings;
+    std::optional<std::string> lowerTraysLater; // set in another pane after showing
+    std::string indexKey, mediaKey;
+};
+
+// A cover or insert paper from a tray the marked choices forbid (the lower
+// trays not installed) is neither shown selected nor saved: the menu falls
+// back to the printer's default, which the host takes.
+TEST(PublishingMedia, AMediaItemFromAForbiddenTrayFallsBackToThePrinterDefault) {
+    const Settings cover = {{"OxCoverModeState", "On"},
+                            {"OxCoverModeValue", "16"},
+                            {"OxCovermodeRadioButtonState", "1"},
+                            {"OxCmIndex", "6"}};
+    const Settings insert = {{"OxPageinsertState", "On"},
+                             {"OxPageinsertValue", "1"},
+                             {"OxPageinsertNums", "3,"},
+                             {"OxPiIndex", "5"}};
+    const ForbiddenTrayCase cases[] = {
+        {"RestoredCoverTray4", with(cover, {{"OrvLowerTrays", "NotInstalled"}}), std::nullopt,
+         "OxCmIndex", "CoverMediaType"},
+        {"RestoredInsertTray3", with(insert, {{"OrvLowerTrays", "NotInstalled"}}), std::nullopt,
+         "OxPiIndex", "PageMediaType"},
+        {"CoverTray4ThenTraysRemovedElsewhere", cover, "NotInstalled", "OxCmIndex",
+         "CoverMediaType"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dialog d(c.settings, SHIPPED_PPD);
+        d.open();
+        if (c.lowerTraysLater) {
+            ASSERT_EQ(d.host().changeSetting("OrvLowerTrays", *c.lowerTraysLater), std::nullopt);
+        } else {
+            const char* menu = c.indexKey == "OxCmIndex" ? "CmMediaType" : "PiMediaType";
+            EXPECT_EQ(d.popUp(menu).indexOfSelectedItem(), 0);
+        }
+        EXPECT_TRUE(d.save());
+        EXPECT_EQ(d.setting(c.indexKey), "0");
+        EXPECT_EQ(d.setting(c.mediaKey), "PrnDef");
+    }
+}
+
 TEST(PublishingMedia, AnUndecodableTextShiftsNoItemOntoAnotherChoice) {
     struct Case {
         const char* item;
