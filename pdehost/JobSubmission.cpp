@@ -1,7 +1,10 @@
 #include "JobSubmission.hpp"
 
 #include <cups/cups.h>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace orv {
 
@@ -37,6 +40,16 @@ ErrorText submitJob(const std::string& queue, const std::string& file,
         return "the job could not be sent to \"" + queue + "\": " + reason;
     }
     jobId = queue + "-" + std::to_string(job);
+    return std::nullopt;
+}
+
+ErrorText checkFileToSubmit(const std::string& file) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return file + ": cannot be read";
+    struct stat st {};
+    bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    if (!regular) return file + ": is not a regular file";
     return std::nullopt;
 }
 

@@ -156,8 +156,8 @@ int runPdehost(const std::vector<std::string>& arguments, std::istream& in, std:
     }
     for (const auto& name : args.deliverables)
         if (ErrorText error = dialog.addDeliverable(name, args.pluginDirs)) return failed(*error);
-    if (!args.submitFile.empty() && !std::ifstream(args.submitFile))
-        return failed(args.submitFile + ": cannot be read");
+    if (!args.submitFile.empty())
+        if (ErrorText error = checkFileToSubmit(args.submitFile)) return failed(*error);
     std::ifstream scriptFile;
     if (!args.script.empty()) {
         scriptFile.open(args.script, std::ios::binary);

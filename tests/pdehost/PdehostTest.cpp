@@ -544,6 +544,7 @@ TEST(Pdehost, FilesThatAreNoRegularFileOrTooLargeAreErrorsAtOnce) {
         {"PreferencesFifo", "prefs", Kind::Fifo, ": is not a regular file"},
         {"PreferencesLinkToZero", "prefs", Kind::LinkToZero, ": is not a regular file"},
         {"PreferencesHuge", "prefs", Kind::Huge, ": is larger than 8388608 bytes"},
+        {"FileToSubmitFifo", "submit", Kind::Fifo, ": is not a regular file"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -551,6 +552,7 @@ TEST(Pdehost, FilesThatAreNoRegularFileOrTooLargeAreErrorsAtOnce) {
         fs::create_directories(host.prefsDir);
         std::string path = c.file == "settings" ? host.settingsPath
                            : c.file == "ppd"    ? host.dir.file("printer.ppd")
+                           : c.file == "submit" ? host.dir.file("job.ps")
                                                 : host.prefsDir + "/preferences.json";
         if (c.kind == Kind::Fifo) {
             ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
@@ -563,8 +565,9 @@ TEST(Pdehost, FilesThatAreNoRegularFileOrTooLargeAreErrorsAtOnce) {
         std::vector<std::string> arguments = {
             PDEHOST_PATH,    "--ppd",           c.file == "ppd" ? path : kAB,
             "--settings",    host.settingsPath, "--plugin-dir",
-            TEST_PLUGIN_DIR, "--prefs",         host.prefsDir,
-            "TestPanel"};
+            TEST_PLUGIN_DIR, "--prefs",         host.prefsDir};
+        if (c.file == "submit") arguments.insert(arguments.end(), {"--submit", "pell", path});
+        arguments.push_back("TestPanel");
         Conversation talk(arguments);
         talk.send("show TestPanel\nsave\n"); // refused when pdehost ended already
         talk.closeInput();
