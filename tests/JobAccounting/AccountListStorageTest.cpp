@@ -20,6 +20,17 @@ constexpr uid_t kNobody = 65534;
 
 const std::string kOpenPanel = "show OXAccountID\ntick jobAccountingCheckBox\n";
 const std::string kClose = "untick jobAccountingCheckBox\nsave\n";
+// The panel redrawn (each redraw reads the list), then account 5 added in the list window.
+const std::string kRedrawThenAddFive = kOpenPanel + R"(untick jobAccountingCheckBox
+tick jobAccountingCheckBox
+press codeListButton
+dump
+press addButton
+type accountIDTextField 5
+type descriptionTextField Five
+press okButton
+press okButton
+)" + kClose;
 
 std::vector<std::string> folderEntries(const fs::path& folder) {
     std::vector<std::string> names;
@@ -184,15 +195,7 @@ TEST(AccountListStorage, AFileThatDoesNotParseIsReportedOnceAndKeptAside) {
     fs::create_directories(dialog.folder());
     const std::string broken = "{\"OXManCodePDEPrefs\": [{\"CodeID\": \"12\", \"Descr";
     writeFile(dialog.prefsFile(), broken);
-    auto result = dialog.run(kOpenPanel + R"(untick jobAccountingCheckBox
-tick jobAccountingCheckBox
-press codeListButton
-press addButton
-type accountIDTextField 5
-type descriptionTextField Five
-press okButton
-press okButton
-)" + kClose);
+    auto result = dialog.run(kRedrawThenAddFive);
     ASSERT_EQ(result.exitStatus, 0) << result.err;
     auto first = result.err.find("alert: \"The Account List Could Not Be Read\"");
     ASSERT_NE(first, std::string::npos) << result.err;
@@ -231,16 +234,7 @@ TEST(AccountListStorage, EntriesThatAreNoAccountsAreLeftOutOnceSaidAndKeptInACop
         DialogRun dialog;
         fs::create_directories(dialog.folder());
         writeFile(dialog.prefsFile(), c.stored);
-        auto result = dialog.run(kOpenPanel + R"(untick jobAccountingCheckBox
-tick jobAccountingCheckBox
-press codeListButton
-dump
-press addButton
-type accountIDTextField 5
-type descriptionTextField Five
-press okButton
-press okButton
-)" + kClose);
+        auto result = dialog.run(kRedrawThenAddFive);
         ASSERT_EQ(result.exitStatus, 0) << result.err;
         auto first = result.err.find("alert: \"Some Accounts Could Not Be Read\" \"" +
                                      dialog.prefsFile() + ": 1 stored entr");

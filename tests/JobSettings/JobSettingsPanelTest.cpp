@@ -327,6 +327,14 @@ struct EditInProgressCase {
     std::string saved;
 };
 
+// The seven keys of a job under `function` with no code and no job name.
+std::string keysWithNoCode(const std::string& function, const std::string& box = "",
+                           const std::string& password = "") {
+    return R"(OxJobSettingsEnabled="On" ZRCollate=")" + function +
+           R"(" AccessCodeValue="" JobNameValue="" BoxNumberValue=")" + box +
+           R"(" BoxPasswordValue=")" + password + R"(" OxCustomBoxPromptFlag="Off" )";
+}
+
 // A half-typed entry is committed before another control's action runs, so
 // that a switch which clears the field is not undone by the next refresh.
 TEST(JobSettingsSwitching, AnEditInProgressNeverOutlivesTheSwitchThatClearsIt) {
@@ -334,32 +342,27 @@ TEST(JobSettingsSwitching, AnEditInProgressNeverOutlivesTheSwitchThatClearsIt) {
         {"PrivatePrintCodeThenProofAndHold",
          "select featuresPopUpButton \"Private Print\"\nedit accessCodeTextField 1234\n"
          "select featuresPopUpButton \"Proof and Hold\"\n",
-         R"(OxJobSettingsEnabled="On" ZRCollate="ProofHold" AccessCodeValue="" JobNameValue="" )"
-         R"(BoxNumberValue="" BoxPasswordValue="" OxCustomBoxPromptFlag="Off" )"},
+         keysWithNoCode("ProofHold")},
         {"TwoDigitsThenProofAndHold",
          "select featuresPopUpButton \"Private Print\"\nedit accessCodeTextField 21\n"
          "select featuresPopUpButton \"Proof and Hold\"\n",
-         R"(OxJobSettingsEnabled="On" ZRCollate="ProofHold" AccessCodeValue="" JobNameValue="" )"
-         R"(BoxNumberValue="" BoxPasswordValue="" OxCustomBoxPromptFlag="Off" )"},
+         keysWithNoCode("ProofHold")},
         {"PrivatePrintCodeThenACustomBoxWithPassword",
          "select featuresPopUpButton \"Private Print\"\nedit accessCodeTextField 1234\n"
          "select featuresPopUpButton \"Custom Box\"\npress customBoxSettingsButton\n"
          "click specifyBoxNumberRadioButton\ntype boxNumberTextField 12\n"
          "type passwordSecureTextField 9876\npress okButton\n",
-         R"(OxJobSettingsEnabled="On" ZRCollate="CustomBox" AccessCodeValue="" JobNameValue="" )"
-         R"(BoxNumberValue="12" BoxPasswordValue="9876" OxCustomBoxPromptFlag="Off" )"},
+         keysWithNoCode("CustomBox", "12", "9876")},
         {"StoredJobCodeThenTheCodeUnticked",
          "select featuresPopUpButton \"Stored Job\"\ntick accessCodeCheckBox\n"
          "edit accessCodeTextField 5555\nuntick accessCodeCheckBox\n",
-         R"(OxJobSettingsEnabled="On" ZRCollate="JobStorage" AccessCodeValue="" JobNameValue="" )"
-         R"(BoxNumberValue="" BoxPasswordValue="" OxCustomBoxPromptFlag="Off" )"},
+         keysWithNoCode("JobStorage")},
         {"CustomJobNameThenTheDocumentName",
          "select featuresPopUpButton \"Proof and Hold\"\n"
          "select jobNameRadioButtons \"Custom job name:\"\n"
          "edit customJobNameTextField Secret-Name\n"
          "select jobNameRadioButtons \"Use the document name\"\n",
-         R"(OxJobSettingsEnabled="On" ZRCollate="ProofHold" AccessCodeValue="" JobNameValue="" )"
-         R"(BoxNumberValue="" BoxPasswordValue="" OxCustomBoxPromptFlag="Off" )"},
+         keysWithNoCode("ProofHold")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
