@@ -5,6 +5,7 @@
 #include "Application.hpp"
 #include "NSMyTextFormatter.hpp"
 #include "PPDText.hpp"
+#include "Preferences.hpp"
 
 namespace orv {
 
@@ -101,11 +102,25 @@ void JobAccountingPDE::populateDataSource() {
     }
     lastReadError.reset();
     accountList->setEntries(std::move(reading.entries));
+    // Entries of another shape are left out of the table, once said; the
+    // store keeps a copy of the file before a save replaces them.
+    if (reading.unreadable > 0 && !unreadableEntriesReported)
+        showListAlert(
+            "ListPartlyRead",
+            currentUserPreferences().file().string() + ": " + std::to_string(reading.unreadable) +
+                " " +
+                localizedString(reading.unreadable == 1 ? "UnreadableEntry" : "UnreadableEntries"));
+    unreadableEntriesReported = reading.unreadable > 0;
 }
 
 bool JobAccountingPDE::savePreferences() {
-    AccountListWriting writing = writeAccountList(accountList->dataSource());
+    AccountListWriting writing = writeAccountEdits(listBaseline, accountList->dataSource());
     unsavedAccountList = !writing.saved;
+    if (writing.saved) {
+        // What other dialogs stored meanwhile shows here from now on.
+        accountList->setEntries(writing.stored);
+        listBaseline = std::move(writing.stored);
+    }
     if (!writing.saved)
         showListAlert("ListNotSaved", *writing.problem);
     else if (writing.problem) // stored, but the file it replaced was set aside
@@ -196,6 +211,9 @@ void JobAccountingPDE::loadChooseWindow(Control&) {
 
 void JobAccountingPDE::loadIDListWindow(Control&) {
     populateDataSource();
+    // The edit is told apart from other dialogs' changes by the list it
+    // starts from; a list not saved yet keeps the one it was made from.
+    if (!unsavedAccountList) listBaseline = accountList->dataSource();
     idList.setTableDataSource(accountList->copyWithZone());
     if (idListWindow) runModalForWindow(*idListWindow);
     updateUI();

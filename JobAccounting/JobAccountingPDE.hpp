@@ -69,8 +69,10 @@ class JobAccountingPDE : public PDEPanel {
     // Refills the list from the preferences (a missing list keeps it). While
     // the panel holds a list that could not be saved, that list stays.
     void populateDataSource();
-    // Writes the whole list; on failure an alert says why, the panel keeps the
-    // list for this dialog, and false is answered.
+    // Stores the list as edited in the list window, merged with what other
+    // dialogs stored since it opened; the panel's list becomes the stored
+    // one. On failure an alert says why, the panel keeps the list for this
+    // dialog, and false is answered.
     bool savePreferences();
     bool holdsUnsavedAccountList() const { return unsavedAccountList; }
 
@@ -107,7 +109,10 @@ class JobAccountingPDE : public PDEPanel {
     int jobAccountEnableState = 0;
     std::string accountIDValue;
     bool unsavedAccountList = false;
+    // The list as it was when the list window's edit began.
+    std::vector<AccountEntry> listBaseline;
     std::optional<std::string> lastReadError;
+    bool unreadableEntriesReported = false;
 
     ChooseWindow chooser;
     IDListWindow idList;

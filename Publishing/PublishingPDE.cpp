@@ -155,10 +155,21 @@ bool PublishingPDE::restoreValuesAndReturnError() {
 }
 
 bool PublishingPDE::saveValuesAndReturnError() {
+    // A paper source forbidden since the panel was shown is not saved.
+    if (ppdInfo) ppdInfo->reloadMarkedChoices(hostPPD());
+    updateConstraints();
+    keepMediaAllowed();
     updateSettings();
     Availability available = availability();
     if (!available.coverMode) covermodeEnableState = 0;
     if (!available.pageInsert) pageinsertEnableState = 0;
+    // The view's rules hold at save too: another pane may have set n-up,
+    // reverse order or one-sided printing since the panel was last shown.
+    if (featuresBlocked()) {
+        covermodeEnableState = 0;
+        pageinsertEnableState = 0;
+    }
+    if (!isTwoSided()) keepToOneSide();
     if (covermodeEnableState == 1 || pageinsertEnableState == 1) keepTwoSidedWithTheJob();
 
     if (covermodeEnableState == 1) {
@@ -216,6 +227,19 @@ bool PublishingPDE::saveValuesAndReturnError() {
         pdePluginCallbackObject.willChangePPDOptionKeyValuePpdChoice(insertMenu.optionKeyword,
                                                                      *choice);
     return accepted;
+}
+
+void PublishingPDE::keepToOneSide() {
+    disableAndUntick({CmFrontInside.get(), CmBackOutside.get(), PiPrintOnBack.get()});
+    pageinsertValue &= ~kPrintOnBack;
+    if (!(covermodeValue & coverMode::printedSides)) return;
+    covermodeValue &= ~(coverMode::frontInside | coverMode::backOutside);
+    // No printed side left: the covers are blank, as the view would show them.
+    if (covermodeValue == 0)
+        covermodeValue = covermodeRadioButtonState == kFrontAndBackCovers + 1
+                             ? coverMode::blankFrontAndBack
+                         : covermodeRadioButtonState == kFrontCoverOnly + 1 ? coverMode::blankFront
+                                                                            : 0;
 }
 
 void PublishingPDE::keepTwoSidedWithTheJob() {
@@ -381,6 +405,18 @@ void PublishingPDE::updateUI() {
     }
 
     updateConstraints();
+    keepMediaAllowed();
+}
+
+void PublishingPDE::keepMediaAllowed() {
+    // Without its layout the fields keep what a restore put there.
+    if (!pdeView) return;
+    for (PopUpButton* menu : {CmMediaType.get(), PiMediaType.get()}) {
+        int item = menu->indexOfSelectedItem();
+        if (item > 0 && !menu->isItemEnabled(item)) menu->selectItemAtIndex(0);
+    }
+    cmIndex = CmMediaType->indexOfSelectedItem();
+    piIndex = PiMediaType->indexOfSelectedItem();
 }
 
 void PublishingPDE::updateConstraints() {

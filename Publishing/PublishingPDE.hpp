@@ -78,6 +78,14 @@ class PublishingPDE : public PDEPanel {
     // With a feature on and two-sided printing that only the PPD's marked
     // default asks for, selects that choice so the option list carries it.
     void keepTwoSidedWithTheJob();
+    // One-sided printing: the second sides of the covers and inserted sheets
+    // are dropped from the fields and unticked in the view.
+    void keepToOneSide();
+    // A media item whose paper source the marked choices forbid (a restored
+    // index, a tray made unavailable in another pane) is not kept selected:
+    // the menu falls back to its first item, which the host takes, rather
+    // than showing and saving a choice the host then drops.
+    void keepMediaAllowed();
     void showPageListError(int result, bool twoSided);
     void alert(std::string_view titleKey, std::string_view messageKey);
 

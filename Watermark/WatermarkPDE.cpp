@@ -209,14 +209,20 @@ void WatermarkPDE::showAngle(int degrees, bool editable) {
     WmAngleText->setBackgroundColor(editable ? kNormalBackground : kGreyedBackground);
 }
 
+void WatermarkPDE::applyColourRule() {
+    if (auto model = printSettingValue(kColorModelKey))
+        colorFlag2 = strcasecmp(model->c_str(), kColorModelColour) == 0;
+    bool colour = colorFlag && colorFlag2;
+    showColorItems(colour);
+    if (!colour) WmColorPopUp->selectItemAtIndex(wmColorCount);
+}
+
 void WatermarkPDE::updateUI() {
     WatermarkCheckBox->setEnabled(watermarkAvailable);
     WmUnavailableNote->setHidden(watermarkAvailable);
     int noAngle = angleChoices.empty() ? 0 : angleChoices.nearest(0).degrees;
 
     if (watermarkEnableState == 1) {
-        if (auto model = printSettingValue(kColorModelKey))
-            colorFlag2 = strcasecmp(model->c_str(), kColorModelColour) == 0;
         watermarkTransparentState =
             isTransparentItem(WmTransparentPopUp->indexOfSelectedItem()) ? 1 : 0;
         watermarkRepeatState = WatermarkRepeat->state() == 1 ? 1 : 0;
@@ -225,9 +231,7 @@ void WatermarkPDE::updateUI() {
         WmTextPopUp->setEnabled(true);
         WmFontPopUp->setEnabled(true);
         WmColorPopUp->setEnabled(true);
-        bool colour = colorFlag && colorFlag2;
-        showColorItems(colour);
-        if (!colour) WmColorPopUp->selectItemAtIndex(wmColorCount);
+        applyColourRule();
 
         // A repeated watermark runs in rows across the page: it has no angle.
         if (watermarkRepeatState == 1)
@@ -347,6 +351,8 @@ bool WatermarkPDE::saveValuesAndReturnError() {
         }
     }
 
+    // Another pane may have chosen greyscale since the panel was last shown.
+    applyColourRule();
     setPrintSettingValue(kWatermarkStateKey, kOn);
     const std::pair<const char*, std::string> choices[] = {
         {kWmText, selectedKeyword(*WmTextPopUp, textChoices)},

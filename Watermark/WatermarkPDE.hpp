@@ -47,6 +47,9 @@ class WatermarkPDE : public PDEPanel {
     void initializeUI();
     void updateUI();
     void showColorItems(bool usable);
+    // Colours only for a colour device printing in colour (the print
+    // settings' "ColorModel" as it stands now); otherwise the last colour.
+    void applyColourRule();
     void showAngle(int degrees, bool editable);
 
     void changeEnableState(Control& sender);

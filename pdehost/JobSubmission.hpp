@@ -11,5 +11,8 @@ namespace orv {
 // On success sets `jobId` to "<queue>-<number>", as lp and lpstat name jobs.
 ErrorText submitJob(const std::string& queue, const std::string& file,
                     const std::string& optionList, std::string& jobId);
+// An error unless `file` is a regular file that can be read; checked without
+// waiting (opening a FIFO would wait for a writer).
+ErrorText checkFileToSubmit(const std::string& file);
 
 } // namespace orv

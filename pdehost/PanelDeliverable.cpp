@@ -14,6 +14,10 @@ std::unique_ptr<PanelDeliverable> PanelDeliverable::load(std::string_view nameOr
     if (nameOrPath.find('/') != std::string_view::npos) {
         // A path is taken only to a deliverable: a regular file named *.so.
         library = fs::path(nameOrPath);
+        if (!fs::exists(fs::symlink_status(library, ec))) {
+            error = library.string() + ": no such file";
+            return nullptr;
+        }
         if (library.extension() != ".so" || !fs::is_regular_file(library, ec)) {
             error = library.string() + ": refused: a deliverable is a regular file named NAME.so";
             return nullptr;

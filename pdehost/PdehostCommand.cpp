@@ -83,6 +83,9 @@ ErrorText parseArguments(const std::vector<std::string>& arguments, Arguments& a
             if (i + 2 >= arguments.size()) return "--submit needs a queue and a file";
             args.submitQueue = arguments[++i];
             args.submitFile = arguments[++i];
+            // An empty queue would leave the job to nobody and still succeed.
+            if (args.submitQueue.empty()) return "--submit needs a queue name, not \"\"";
+            if (args.submitFile.empty()) return "--submit needs a file name, not \"\"";
         } else if (a.starts_with("-")) {
             return "unknown option " + a;
         } else {
@@ -141,9 +144,11 @@ int runPdehost(const std::vector<std::string>& arguments, std::istream& in, std:
     // Everything that can be checked before the first command is checked
     // first, so that a person at a terminal learns of it at once.
     PrintDialog dialog;
-    if (!args.settings.empty())
+    if (!args.settings.empty()) {
         if (ErrorText error = readSettingsFile(args.settings, dialog.host().printSettings()))
             return failed(*error);
+        if (ErrorText error = checkSettingsFileWritable(args.settings)) return failed(*error);
+    }
     if (!args.ppd.empty()) {
         if (ErrorText error = dialog.host().openPPD(args.ppd)) return failed(*error);
         for (const auto& warning : dialog.host().markingWarnings())
@@ -151,8 +156,8 @@ int runPdehost(const std::vector<std::string>& arguments, std::istream& in, std:
     }
     for (const auto& name : args.deliverables)
         if (ErrorText error = dialog.addDeliverable(name, args.pluginDirs)) return failed(*error);
-    if (!args.submitFile.empty() && !std::ifstream(args.submitFile))
-        return failed(args.submitFile + ": cannot be read");
+    if (!args.submitFile.empty())
+        if (ErrorText error = checkFileToSubmit(args.submitFile)) return failed(*error);
     std::ifstream scriptFile;
     if (!args.script.empty()) {
         scriptFile.open(args.script, std::ios::binary);

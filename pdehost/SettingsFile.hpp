@@ -18,5 +18,9 @@ ErrorText readSettingsFile(const std::string& path, PrintSettings& settings);
 // Replaces the file atomically (never through a link or a fixed temporary
 // name), owner-only: it may hold access codes.
 ErrorText writeSettingsFile(const std::string& path, const PrintSettings& settings);
+// An error when the file exists and is read-only (its owner's write bit is
+// off, or this user may not write it): the settings file is then never
+// replaced. A missing file is no error.
+ErrorText checkSettingsFileWritable(const std::string& path);
 
 } // namespace orv

@@ -1,5 +1,7 @@
 #include "Control.hpp"
 
+#include "Window.hpp"
+
 namespace orv {
 
 void Control::describeState(std::ostream& out) const {
@@ -12,8 +14,15 @@ void Control::sendAction() {
     if (Action action = action_) action(*this);
 }
 
-bool Control::performClick() {
+bool Control::beginUserGesture() {
     if (!acceptsUserInput()) return false;
+    if (Window* w = window(); w && w->firstResponder() && w->firstResponder() != this)
+        w->flickerFirstResponder();
+    return acceptsUserInput();
+}
+
+bool Control::performClick() {
+    if (!beginUserGesture()) return false;
     sendAction();
     return true;
 }
@@ -29,14 +38,14 @@ void CheckBox::describeState(std::ostream& out) const {
 }
 
 bool CheckBox::performClick() {
-    if (!acceptsUserInput()) return false;
+    if (!beginUserGesture()) return false;
     state_ = state_ ? 0 : 1;
     sendAction();
     return true;
 }
 
 bool RadioButton::performClick() {
-    if (!acceptsUserInput()) return false;
+    if (!beginUserGesture()) return false;
     setState(1);
     sendAction();
     return true;

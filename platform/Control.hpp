@@ -29,6 +29,15 @@ class Control : public View {
     // A mouse click: acts only when the user can reach the control. Answers whether it acted.
     virtual bool performClick();
 
+  protected:
+    // Starts a user's gesture on this control (a click, a pick, a key): false
+    // when the user cannot reach it. Otherwise the edit in progress in another
+    // field of the window is committed first (the first responder resigns and
+    // takes the focus back), so that the action sees the typed text and may
+    // clear it; no later refresh can then bring it back. The commit's own
+    // action may have disabled or hidden this control: that is checked after.
+    bool beginUserGesture();
+
   private:
     bool enabled_ = true;
     int tag_ = 0;

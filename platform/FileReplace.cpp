@@ -67,13 +67,21 @@ ErrorText readFileWithLimit(const fs::path& path, std::size_t limit, std::string
                             bool& missing) {
     missing = false;
     text.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that opening a FIFO does not wait for a writer; only a
+    // regular file is read, so that a FIFO or a device (/dev/zero, a
+    // terminal) is an error at once rather than a hang or an endless read.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         if (errno == ENOENT) {
             missing = true;
             return std::nullopt;
         }
         return systemError(path, "cannot be read");
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return path.string() + ": is not a regular file";
     }
     char block[16384];
     for (;;) {

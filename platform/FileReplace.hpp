@@ -18,8 +18,9 @@ namespace orv {
 ErrorText replaceFileAtomically(const std::filesystem::path& path, std::string_view bytes,
                                 mode_t mode);
 
-// Reads a whole file of at most `limit` bytes; a longer one (or an endless
-// one such as /dev/zero) is an error, read no further than the limit.
+// Reads a whole regular file of at most `limit` bytes; a longer one is an
+// error, read no further than the limit. Anything but a regular file (a FIFO,
+// /dev/zero, a link to either) is an error without a wait or a read.
 // `missing` is set, with no error, when the file does not exist.
 ErrorText readFileWithLimit(const std::filesystem::path& path, std::size_t limit, std::string& text,
                             bool& missing);

@@ -59,7 +59,7 @@ void PopUpButton::selectItemAtIndex(int index) {
 }
 
 bool PopUpButton::clickItem(int index) {
-    if (!acceptsUserInput() || !isItemEnabled(index)) return false;
+    if (!beginUserGesture() || !isItemEnabled(index)) return false;
     selected_ = index;
     sendAction();
     return true;

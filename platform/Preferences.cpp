@@ -53,35 +53,36 @@ std::optional<std::string> makeFolder(const fs::path& folder) {
 enum class ReadResult { Missing, Read, Failed };
 
 ReadResult readWholeFile(const fs::path& path, std::string& text, std::string& error) {
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.fd < 0) {
-        if (errno == ENOENT) return ReadResult::Missing;
-        error = systemError(path, "cannot be read");
+    bool missing = false;
+    if (ErrorText failure = readFileWithLimit(path, kPreferencesFileLimit, text, missing)) {
+        error = std::move(*failure);
         return ReadResult::Failed;
     }
-    text.clear();
-    char block[16384];
-    for (;;) {
-        ssize_t n = ::read(file.fd, block, sizeof block);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            error = systemError(path, "cannot be read");
-            return ReadResult::Failed;
-        }
-        if (n == 0) break;
-        text.append(block, static_cast<std::size_t>(n));
-    }
-    return ReadResult::Read;
+    return missing ? ReadResult::Missing : ReadResult::Read;
 }
 
-// A name beside the file that no other file has: <file>.corrupt-<UTC time>[-n].
-fs::path asideName(const fs::path& file) {
+// Opens the lock file, creating it when asked; never through a link, and only
+// a regular file (a FIFO or device planted there is refused, not waited on).
+int openLockFile(const fs::path& path, bool create) {
+    int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | (create ? O_CREAT : 0);
+    FileDescriptor lock(::open(path.c_str(), flags, 0600));
+    if (lock.fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(lock.fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        errno = EINVAL;
+        return -1;
+    }
+    return lock.release();
+}
+
+// A name beside the file that no other file has: <file>.<what>-<UTC time>[-n].
+fs::path asideName(const fs::path& file, std::string_view what) {
     std::time_t now = std::time(nullptr);
     std::tm utc{};
     gmtime_r(&now, &utc);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
-    fs::path base = file.string() + ".corrupt-" + stamp;
+    fs::path base = file.string() + "." + std::string(what) + "-" + stamp;
     fs::path candidate = base;
     std::error_code ec;
     for (int n = 2; fs::exists(candidate, ec); ++n)
@@ -89,20 +90,37 @@ fs::path asideName(const fs::path& file) {
     return candidate;
 }
 
+// A list element that is an object of strings, as a record; none otherwise.
+std::optional<PreferenceRecord> recordOf(const json& element) {
+    if (!element.is_object()) return std::nullopt;
+    PreferenceRecord record;
+    for (const auto& [field, text] : element.items()) {
+        if (!text.is_string()) return std::nullopt;
+        record.emplace(field, text.get<std::string>());
+    }
+    return record;
+}
+
+// A string, or a list of the elements that read as records (the others are
+// left out: one entry of another shape does not cost the readable ones).
 std::optional<PreferenceValue> valueOf(const json& entry) {
     if (entry.is_string()) return entry.get<std::string>();
     if (!entry.is_array()) return std::nullopt;
     PreferenceList list;
-    for (const json& element : entry) {
-        if (!element.is_object()) return std::nullopt;
-        PreferenceRecord record;
-        for (const auto& [field, text] : element.items()) {
-            if (!text.is_string()) return std::nullopt;
-            record.emplace(field, text.get<std::string>());
-        }
-        list.push_back(std::move(record));
-    }
+    for (const json& element : entry)
+        if (auto record = recordOf(element)) list.push_back(std::move(*record));
     return list;
+}
+
+// How many parts of a stored value valueOf leaves out: the list elements
+// that are no records, or 1 for a value of another shape altogether.
+std::size_t unreadablePartsOf(const json& entry) {
+    if (entry.is_string()) return 0;
+    if (!entry.is_array()) return 1;
+    std::size_t count = 0;
+    for (const json& element : entry)
+        if (!recordOf(element)) ++count;
+    return count;
 }
 
 json jsonOf(const PreferenceValue& value) {
@@ -131,6 +149,7 @@ bool isWritable(const json& value) {
 struct PreferenceStore::State {
     json document = json::object();
     std::map<std::string, std::optional<json>, std::less<>> pending;
+    std::map<std::string, Update, std::less<>> updates;
 };
 
 PreferenceStore::PreferenceStore(fs::path folder)
@@ -142,22 +161,36 @@ std::optional<PreferenceValue> PreferenceStore::copyValue(std::string_view key) 
     if (auto change = state_->pending.find(key); change != state_->pending.end())
         return change->second ? valueOf(*change->second) : std::nullopt;
     auto entry = state_->document.find(std::string(key));
-    if (entry == state_->document.end()) return std::nullopt;
-    return valueOf(*entry);
+    std::optional<PreferenceValue> stored =
+        entry == state_->document.end() ? std::nullopt : valueOf(*entry);
+    if (auto update = state_->updates.find(key); update != state_->updates.end())
+        return update->second(stored);
+    return stored;
+}
+
+std::size_t PreferenceStore::unreadableParts(std::string_view key) const {
+    auto entry = state_->document.find(std::string(key));
+    return entry == state_->document.end() ? 0 : unreadablePartsOf(*entry);
 }
 
 void PreferenceStore::setValue(std::string_view key, std::optional<PreferenceValue> value) {
+    state_->updates.erase(std::string(key));
     state_->pending.insert_or_assign(std::string(key),
                                      value ? std::optional<json>(jsonOf(*value)) : std::nullopt);
 }
 
+void PreferenceStore::updateValue(std::string_view key, Update update) {
+    state_->pending.erase(std::string(key));
+    state_->updates.insert_or_assign(std::string(key), std::move(update));
+}
+
 bool PreferenceStore::hasPendingChanges() const {
-    return !state_->pending.empty();
+    return !state_->pending.empty() || !state_->updates.empty();
 }
 
 ErrorText PreferenceStore::synchronize() {
     const fs::path path = file();
-    const bool writing = !state_->pending.empty();
+    const bool writing = hasPendingChanges();
     std::vector<std::string> problems;
     auto report = [&]() -> std::optional<std::string> {
         if (problems.empty()) return std::nullopt;
@@ -175,10 +208,10 @@ ErrorText PreferenceStore::synchronize() {
     FileDescriptor lock;
     if (writing) {
         if (auto error = makeFolder(folder_)) return error;
-        lock.fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        lock.fd = openLockFile(lockPath, true);
         if (lock.fd < 0) return systemError(lockPath, "cannot be opened for locking");
     } else {
-        lock.fd = ::open(lockPath.c_str(), O_RDWR | O_CLOEXEC);
+        lock.fd = openLockFile(lockPath, false);
     }
     if (lock.fd >= 0) {
         while (::flock(lock.fd, LOCK_EX) != 0) {
@@ -197,7 +230,7 @@ ErrorText PreferenceStore::synchronize() {
     case ReadResult::Read:
         fresh = json::parse(text, nullptr, false);
         if (fresh.is_discarded() || !fresh.is_object()) {
-            fs::path aside = asideName(path);
+            fs::path aside = asideName(path, "corrupt");
             if (::rename(path.c_str(), aside.c_str()) != 0)
                 return path.string() + ": not a preferences file, and it cannot be moved aside: " +
                        std::strerror(errno);
@@ -213,21 +246,50 @@ ErrorText PreferenceStore::synchronize() {
         return report();
     }
 
+    // The changes to write: the values set, and the updates computed now,
+    // under the lock, from what the file holds.
+    std::map<std::string, std::optional<json>, std::less<>> changes = state_->pending;
+    for (const auto& [key, update] : state_->updates) {
+        auto entry = fresh.find(key);
+        std::optional<PreferenceValue> value =
+            update(entry == fresh.end() ? std::nullopt : valueOf(*entry));
+        changes.insert_or_assign(key, value ? std::optional<json>(jsonOf(*value)) : std::nullopt);
+    }
+
     json merged = fresh;
-    for (auto change = state_->pending.begin(); change != state_->pending.end();) {
+    std::size_t unread = 0;
+    for (auto change = changes.begin(); change != changes.end();) {
         if (change->second && !isWritable(*change->second)) {
             problems.push_back("\"" + change->first + "\" not stored: its value is not UTF-8 text");
-            change = state_->pending.erase(change);
+            state_->pending.erase(change->first);
+            state_->updates.erase(change->first);
+            change = changes.erase(change);
             continue;
         }
+        if (auto entry = fresh.find(change->first); entry != fresh.end())
+            unread += unreadablePartsOf(*entry);
         if (change->second)
             merged[change->first] = *change->second;
         else
             merged.erase(change->first);
         ++change;
     }
-    std::string bytes = merged.dump(2) + "\n";
 
+    // A value replaced here that could not be read in full is first kept in a
+    // copy of the file as it is, so that nothing unread is lost unseen.
+    if (unread > 0) {
+        fs::path copy = asideName(path, "unreadable");
+        if (ErrorText error = replaceFileAtomically(copy, text, 0600)) {
+            state_->document = std::move(fresh);
+            problems.push_back(path.string() +
+                               ": holds entries that could not be read, and no copy of it can "
+                               "be kept, so it is left as it is: " +
+                               *error);
+            return report();
+        }
+    }
+
+    std::string bytes = merged.dump(2) + "\n";
     if (ErrorText error = replaceFileAtomically(path, bytes, 0600)) {
         state_->document = std::move(fresh);
         problems.push_back(std::move(*error));
@@ -236,6 +298,7 @@ ErrorText PreferenceStore::synchronize() {
 
     state_->document = std::move(merged);
     state_->pending.clear();
+    state_->updates.clear();
     return report();
 }
 

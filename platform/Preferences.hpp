@@ -2,7 +2,9 @@
 
 #include "ErrorText.hpp"
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -29,12 +31,25 @@ using PreferenceValue = std::variant<std::string, PreferenceList>;
 // pending changes over it and writes it back atomically: a temporary file in
 // the same folder, owner-only (0600), flushed to disk, renamed over the old
 // one. So a reader never sees half a file, and two writers of different keys
-// keep each other's keys; of two writers of one key the later one wins.
+// keep each other's keys; of two writers setting one key the later one wins.
 // A file that is not a preferences file (no JSON object) is moved aside as
 // preferences.json.corrupt-<UTC time>, reported, and the store starts empty.
-// Entries of other shapes (written by a later version) are kept as they are.
+// Entries of other shapes (written by a later version) are kept as they are;
+// in a list, the elements that are records are read and the others left out.
+// A write that replaces a value not read in full first keeps a copy of the
+// file as it was, preferences.json.unreadable-<UTC time>; without that copy
+// it writes nothing. The file is read only when it is a regular file of at
+// most kPreferencesFileLimit bytes; the lock file is never opened through a
+// link.
+inline constexpr std::size_t kPreferencesFileLimit = 8 * 1024 * 1024;
+
 class PreferenceStore {
   public:
+    // Computes a key's new value from the one stored (none when absent);
+    // answering none removes the key.
+    using Update =
+        std::function<std::optional<PreferenceValue>(const std::optional<PreferenceValue>& stored)>;
+
     explicit PreferenceStore(std::filesystem::path folder);
     ~PreferenceStore();
 
@@ -44,8 +59,17 @@ class PreferenceStore {
     // The value as of the last synchronize, with this store's pending changes
     // applied; none when the key is absent or holds another shape.
     std::optional<PreferenceValue> copyValue(std::string_view key) const;
+    // How many parts of the stored value copyValue leaves out (list elements
+    // that are no records; 1 for a value of another shape), as of the last
+    // synchronize.
+    std::size_t unreadableParts(std::string_view key) const;
     // No value removes the key. Pending until synchronize.
     void setValue(std::string_view key, std::optional<PreferenceValue> value);
+    // Pending until synchronize, which calls `update` under the lock with the
+    // value it has just read, so that a change made meanwhile by another
+    // process is seen; two such writers of one key keep each other's changes.
+    // Until then copyValue answers the update of the value last read.
+    void updateValue(std::string_view key, Update update);
     bool hasPendingChanges() const;
 
     // Writes the pending changes (if any) and reads the file afresh. Answers

@@ -33,8 +33,9 @@ void RadioMatrix::deselectAllCells() {
 }
 
 bool RadioMatrix::clickCell(int row, int column) {
+    if (!cellAt(row, column) || !beginUserGesture()) return false;
     Cell* cell = cellAt(row, column);
-    if (!cell || !cell->enabled || !acceptsUserInput()) return false;
+    if (!cell || !cell->enabled) return false;
     selection_ = Position{row, column};
     sendAction();
     return true;

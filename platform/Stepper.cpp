@@ -26,7 +26,7 @@ void Stepper::setRange(int minimum, int maximum, int increment) {
 }
 
 bool Stepper::step(int delta) {
-    if (!acceptsUserInput()) return false;
+    if (!beginUserGesture()) return false;
     long long next = static_cast<long long>(value_) + delta;
     if (next > range_.maximum) next = wraps_ ? range_.minimum : range_.maximum;
     if (next < range_.minimum) next = wraps_ ? range_.maximum : range_.minimum;

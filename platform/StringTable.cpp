@@ -1,7 +1,6 @@
 #include "StringTable.hpp"
 
-#include <fstream>
-#include <sstream>
+#include "FileReplace.hpp"
 
 namespace orv {
 
@@ -73,11 +72,12 @@ class Scanner {
 } // namespace
 
 std::optional<std::string> StringTable::loadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return path + ": cannot be read";
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (auto error = parse(bytes.str())) return path + ":" + *error;
+    std::string bytes;
+    bool missing = false;
+    if (ErrorText error = readFileWithLimit(path, kStringTableFileLimit, bytes, missing))
+        return error;
+    if (missing) return path + ": cannot be read";
+    if (auto error = parse(bytes)) return path + ":" + *error;
     return std::nullopt;
 }
 

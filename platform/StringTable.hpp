@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -11,6 +12,9 @@ namespace orv {
 //     "key" = "text";
 // with \" \\ \n \t escapes, blank lines and /* */ or // comments.
 // A key the table lacks is its own text.
+// Only a regular file of at most this size is read.
+inline constexpr std::size_t kStringTableFileLimit = 1024 * 1024;
+
 class StringTable {
   public:
     // Replaces the table by the file's entries; an error text (with the line

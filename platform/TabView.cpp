@@ -43,7 +43,7 @@ void TabView::selectTabViewItemAtIndex(int index) {
 }
 
 bool TabView::clickTab(int index) {
-    if (!acceptsUserInput() || !tabViewItemAtIndex(index)) return false;
+    if (!beginUserGesture() || !tabViewItemAtIndex(index)) return false;
     selectTabViewItemAtIndex(index);
     return true;
 }

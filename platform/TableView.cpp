@@ -47,7 +47,7 @@ void TableView::selectRowIndexes(std::set<int> rows, bool extend) {
 }
 
 bool TableView::clickRow(int row) {
-    if (!acceptsUserInput()) return false;
+    if (!beginUserGesture()) return false;
     clickedRow_ = row < numberOfRows() ? row : -1;
     if (clickedRow_ >= 0)
         selected_ = {clickedRow_};
@@ -59,7 +59,7 @@ bool TableView::clickRow(int row) {
 }
 
 bool TableView::doubleClickRow(int row) {
-    if (!acceptsUserInput()) return false;
+    if (!beginUserGesture()) return false;
     clickedRow_ = row < numberOfRows() ? row : -1;
     if (clickedRow_ >= 0) selected_ = {clickedRow_};
     if (Action action = doubleAction_) action(*this);
@@ -68,14 +68,14 @@ bool TableView::doubleClickRow(int row) {
 }
 
 bool TableView::clickHeaderOfColumn(int column) {
-    if (!acceptsUserInput() || column < 0 || column >= static_cast<int>(columns_.size()))
+    if (!beginUserGesture() || column < 0 || column >= static_cast<int>(columns_.size()))
         return false;
     if (auto handler = headerClick_) handler(*this, columns_[static_cast<std::size_t>(column)]);
     return true;
 }
 
 bool TableView::pickContextMenuItem(int row, int item) {
-    if (!acceptsUserInput() || !menu_) return false;
+    if (!beginUserGesture() || !menu_) return false;
     clickedRow_ = row < numberOfRows() ? row : -1;
     bool acted = menu_->performActionForItemAtIndex(item);
     clickedRow_ = -1;
@@ -83,7 +83,7 @@ bool TableView::pickContextMenuItem(int row, int item) {
 }
 
 void TableView::keyDown(Key key, unsigned long modifierFlags) {
-    if (!acceptsUserInput() || !(modifierFlags & kNumericPadKeyMask)) return;
+    if (!(modifierFlags & kNumericPadKeyMask) || !beginUserGesture()) return;
     if (key == Key::Up) moveUp();
     if (key == Key::Down) moveDown();
 }

@@ -321,6 +321,61 @@ TEST(JobSettingsSwitching, StoredJobLeavesTheCodeOffAndOtherFunctionsClearIt) {
         << out;
 }
 
+struct EditInProgressCase {
+    const char* name;
+    std::string script; // after the panel is shown with job storage on
+    std::string saved;
+};
+
+// The seven keys of a job under `function` with no code and no job name.
+std::string keysWithNoCode(const std::string& function, const std::string& box = "",
+                           const std::string& password = "") {
+    return R"(OxJobSettingsEnabled="On" ZRCollate=")" + function +
+           R"(" AccessCodeValue="" JobNameValue="" BoxNumberValue=")" + box +
+           R"(" BoxPasswordValue=")" + password + R"(" OxCustomBoxPromptFlag="Off" )";
+}
+
+// A half-typed entry is committed before another control's action runs, so
+// that a switch which clears the field is not undone by the next refresh.
+TEST(JobSettingsSwitching, AnEditInProgressNeverOutlivesTheSwitchThatClearsIt) {
+    const EditInProgressCase cases[] = {
+        {"PrivatePrintCodeThenProofAndHold",
+         "select featuresPopUpButton \"Private Print\"\nedit accessCodeTextField 1234\n"
+         "select featuresPopUpButton \"Proof and Hold\"\n",
+         keysWithNoCode("ProofHold")},
+        {"TwoDigitsThenProofAndHold",
+         "select featuresPopUpButton \"Private Print\"\nedit accessCodeTextField 21\n"
+         "select featuresPopUpButton \"Proof and Hold\"\n",
+         keysWithNoCode("ProofHold")},
+        {"PrivatePrintCodeThenACustomBoxWithPassword",
+         "select featuresPopUpButton \"Private Print\"\nedit accessCodeTextField 1234\n"
+         "select featuresPopUpButton \"Custom Box\"\npress customBoxSettingsButton\n"
+         "click specifyBoxNumberRadioButton\ntype boxNumberTextField 12\n"
+         "type passwordSecureTextField 9876\npress okButton\n",
+         keysWithNoCode("CustomBox", "12", "9876")},
+        {"StoredJobCodeThenTheCodeUnticked",
+         "select featuresPopUpButton \"Stored Job\"\ntick accessCodeCheckBox\n"
+         "edit accessCodeTextField 5555\nuntick accessCodeCheckBox\n",
+         keysWithNoCode("JobStorage")},
+        {"CustomJobNameThenTheDocumentName",
+         "select featuresPopUpButton \"Proof and Hold\"\n"
+         "select jobNameRadioButtons \"Custom job name:\"\n"
+         "edit customJobNameTextField Secret-Name\n"
+         "select jobNameRadioButtons \"Use the document name\"\n",
+         keysWithNoCode("ProofHold")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        JobSettingsDialog dialog(kShippedPpd);
+        std::string out = dialog.run("show OrvantaJobSettings\ntick jobStorageCheckBox\n" +
+                                     c.script + "dump\nprint\n");
+        EXPECT_TRUE(contains(out, "print: accepted")) << out;
+        EXPECT_TRUE(orv::shownAlerts().empty());
+        EXPECT_EQ(savedKeys(dialog), c.saved);
+        EXPECT_FALSE(contains(out, "Secret-Name")) << "the field shows what is saved: " << out;
+    }
+}
+
 struct SummaryCase {
     const char* name;
     Settings settings;

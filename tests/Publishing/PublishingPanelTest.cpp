@@ -575,6 +575,62 @@ TEST_P(PublishingBlocking, NUpOrReverseOrderTurnsBothFeaturesOff) {
 INSTANTIATE_TEST_SUITE_P(Cases, PublishingBlocking, testing::ValuesIn(kBlockingCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct RuleAtSaveCase {
+    const char* name;
+    std::string key; // changed in another pane after the panel was shown
+    std::optional<std::string> value;
+    std::map<std::string, std::optional<std::string>> expected;
+};
+
+// Both features on with both sides printed on two-sided paper; then another
+// pane changes what the rules depend on, and the dialog saves without
+// showing the panel again.
+TEST(PublishingRules, BlockingAndOneSidedHoldAtSaveWhateverChangedElsewhere) {
+    const RuleAtSaveCase cases[] = {
+        {"NothingChanged",
+         "Copies",
+         "1",
+         {{"OxCoverModeState", "On"}, {"OxCoverModeValue", "3"}, {"OxPageinsertValue", "3"}}},
+        {"ReverseOrder",
+         "outputorder",
+         "reverse",
+         {{"OxCoverModeState", "Off"},
+          {"OxCoverModeValue", std::nullopt},
+          {"OxPageinsertState", "Off"},
+          {"OxPageinsertValue", std::nullopt}}},
+        {"TwoUp", "number-up", "2", {{"OxCoverModeState", "Off"}, {"OxPageinsertState", "Off"}}},
+        {"OneSided",
+         "Duplex",
+         "None",
+         {{"OxCoverModeState", "On"},
+          {"OxCoverModeValue", "1"},
+          {"OxPageinsertState", "On"},
+          {"OxPageinsertValue", "1"}}},
+        {"CupsOneSided",
+         "sides",
+         "one-sided",
+         {{"OxCoverModeValue", "1"}, {"OxPageinsertValue", "1"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dialog d(Settings{{"sides", "two-sided-long-edge"}});
+        d.open();
+        d.tick("CmCheckBox");
+        d.tick("CmFrontOutside");
+        d.tick("CmFrontInside");
+        d.select("tabView", "Page Insert");
+        d.tick("PiCheckBox");
+        d.type("PiPageNum", "4");
+        d.tick("PiPrintOnFront");
+        d.tick("PiPrintOnBack");
+        // As pdehost's "set" does it: CUPS's names mapped to the PPD's.
+        ASSERT_EQ(d.host().changeSetting(c.key, c.value), std::nullopt);
+        EXPECT_TRUE(d.save());
+        for (const auto& [key, value] : c.expected)
+            EXPECT_EQ(d.setting(key), value) << key;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Media menus: constraints and PPD choice positions
 
@@ -605,6 +661,49 @@ TEST(PublishingMedia, TheSlotAConstraintForbidsDisablesItsMediaItems) {
     d.showAgain();
     EXPECT_EQ(itemStates(d.popUp("CmMediaType"))[2], "Tray 1");
     EXPECT_EQ(itemStates(d.popUp("PiMediaType"))[2], "Tray 1");
+}
+
+struct ForbiddenTrayCase {
+    const char* name;
+    Settings settings;
+    std::optional<std::string> lowerTraysLater; // set in another pane after showing
+    std::string indexKey, mediaKey;
+};
+
+// A cover or insert paper from a tray the marked choices forbid (the lower
+// trays not installed) is neither shown selected nor saved: the menu falls
+// back to the printer's default, which the host takes.
+TEST(PublishingMedia, AMediaItemFromAForbiddenTrayFallsBackToThePrinterDefault) {
+    const Settings cover = {{"OxCoverModeState", "On"},
+                            {"OxCoverModeValue", "16"},
+                            {"OxCovermodeRadioButtonState", "1"},
+                            {"OxCmIndex", "6"}};
+    const Settings insert = {{"OxPageinsertState", "On"},
+                             {"OxPageinsertValue", "1"},
+                             {"OxPageinsertNums", "3,"},
+                             {"OxPiIndex", "5"}};
+    const ForbiddenTrayCase cases[] = {
+        {"RestoredCoverTray4", with(cover, {{"OrvLowerTrays", "NotInstalled"}}), std::nullopt,
+         "OxCmIndex", "CoverMediaType"},
+        {"RestoredInsertTray3", with(insert, {{"OrvLowerTrays", "NotInstalled"}}), std::nullopt,
+         "OxPiIndex", "PageMediaType"},
+        {"CoverTray4ThenTraysRemovedElsewhere", cover, "NotInstalled", "OxCmIndex",
+         "CoverMediaType"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dialog d(c.settings, SHIPPED_PPD);
+        d.open();
+        if (c.lowerTraysLater) {
+            ASSERT_EQ(d.host().changeSetting("OrvLowerTrays", *c.lowerTraysLater), std::nullopt);
+        } else {
+            const char* menu = c.indexKey == "OxCmIndex" ? "CmMediaType" : "PiMediaType";
+            EXPECT_EQ(d.popUp(menu).indexOfSelectedItem(), 0);
+        }
+        EXPECT_TRUE(d.save());
+        EXPECT_EQ(d.setting(c.indexKey), "0");
+        EXPECT_EQ(d.setting(c.mediaKey), "PrnDef");
+    }
 }
 
 TEST(PublishingMedia, AnUndecodableTextShiftsNoItemOntoAnotherChoice) {

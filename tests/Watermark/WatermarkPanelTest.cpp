@@ -4,6 +4,8 @@
 #include "RunProgram.hpp"
 #include "WatermarkDialog.hpp"
 
+#include <functional>
+
 namespace {
 
 using namespace orv;
@@ -163,6 +165,18 @@ TEST(WatermarkPanel, ColourModeFromTheMarkedChoiceAndTheOtherPanes) {
     d.select("WmColorPopUp", "Blue");
     ASSERT_TRUE(d.save());
     EXPECT_EQ(d.setting("WmColor"), "Blue");
+}
+
+// Greyscale chosen in another pane after the panel was last shown: the save
+// writes the one colour a greyscale job can print.
+TEST(WatermarkPanel, GreyscaleChosenElsewhereHoldsAtSave) {
+    WatermarkDialog d(kWatermarkPPD, kOn);
+    d.select("WmColorPopUp", "Red");
+    ASSERT_EQ(d.dialog.host().changeSetting("ColorModel", "Gray"), std::nullopt);
+    ASSERT_TRUE(d.save());
+    EXPECT_EQ(d.setting("WmColor"), "Black");
+    EXPECT_EQ(d.selectedTitle("WmColorPopUp"), "Black");
+    EXPECT_FALSE(d.menu("WmColorPopUp").isItemEnabled(0));
 }
 
 // The fixture forbids a transparent watermark on two-sided (long edge)
@@ -407,6 +421,33 @@ TEST(WatermarkPanel, SaveCommitsTheAngleBeingTyped) {
     ASSERT_TRUE(d.save());
     EXPECT_EQ(d.setting("WmAngle"), "90");
     EXPECT_EQ(d.angleText().stringValue(), "90");
+}
+
+struct TypedThenCase {
+    const char* name;
+    std::function<void(WatermarkDialog&)> gesture;
+    std::string angle;
+    bool angleEnabled;
+};
+
+// An angle still being typed is taken before another control acts, so that
+// the control's rule (repeat: no angle; a step: from the typed angle) stands.
+TEST(WatermarkPanel, AnAngleBeingTypedIsTakenBeforeAnotherControlActs) {
+    const TypedThenCase cases[] = {
+        {"RepeatTicked", [](WatermarkDialog& d) { d.tick("WatermarkRepeat"); }, "0", false},
+        {"SteppedUp", [](WatermarkDialog& d) { d.step("up"); }, "45", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WatermarkDialog d(kWatermarkPPD, kOn);
+        ASSERT_TRUE(d.angleText().typeReplacingText("30"));
+        c.gesture(d);
+        ASSERT_TRUE(d.save());
+        EXPECT_EQ(d.setting("WmAngle"), c.angle);
+        EXPECT_EQ(d.angleText().stringValue(), c.angle);
+        EXPECT_EQ(d.angleText().isEnabled(), c.angleEnabled);
+        EXPECT_EQ(d.stepper().isEnabled(), c.angleEnabled);
+    }
 }
 
 TEST(WatermarkPanel, APPDWithoutTheNineOptionsOffersNoWatermark) {

@@ -2,7 +2,10 @@
 // through its entry point, runs a script against it and prints the options.
 // Standard output carries only the options of an accepted dialog; what the
 // commands show, the alerts and the errors are on standard error.
+#include "Conversation.hpp"
+#include "PdehostCommand.hpp"
 #include "RunProgram.hpp"
+#include "ScriptRunner.hpp"
 
 #include <chrono>
 #include <csignal>
@@ -10,6 +13,9 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <set>
+#include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,92 +49,6 @@ bool endsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() &&
            text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
-
-// pdehost with a pipe on each standard descriptor, for a conversation: the
-// test writes a line, reads what comes back, and writes the next.
-class Conversation {
-  public:
-    explicit Conversation(std::vector<std::string> arguments) {
-        int in[2], out[2], err[2];
-        if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC) || pipe2(err, O_CLOEXEC)) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(in[0], 0);
-            dup2(out[1], 1);
-            dup2(err[1], 2);
-            std::vector<char*> argv;
-            for (auto& a : arguments)
-                argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        close(in[0]);
-        close(out[1]);
-        close(err[1]);
-        input_ = in[1];
-        outFd_ = out[0];
-        errFd_ = err[0];
-    }
-    ~Conversation() {
-        if (input_ >= 0) close(input_);
-        if (pid_ > 0 && !exited_) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        close(outFd_);
-        close(errFd_);
-    }
-    void send(const std::string& text) {
-        ASSERT_EQ(write(input_, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-    }
-    void closeInput() {
-        close(input_);
-        input_ = -1;
-    }
-    // Reads until standard error holds `text`; false when the program ended
-    // (or a minute passed) first.
-    bool awaitError(const std::string& text) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        while (err.find(text) == std::string::npos) {
-            if (std::chrono::steady_clock::now() > deadline || !readSome(1000)) return false;
-        }
-        return true;
-    }
-    // Reads to the end and answers the exit status (-1 after a minute).
-    int finish() {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-        while (readSome(1000) || !outClosed_ || !errClosed_)
-            if (std::chrono::steady_clock::now() > deadline) return -1;
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        exited_ = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::string out, err;
-
-  private:
-    // One wait for data; false when both pipes are closed.
-    bool readSome(int timeoutMs) {
-        pollfd fds[2] = {{outClosed_ ? -1 : outFd_, POLLIN, 0},
-                         {errClosed_ ? -1 : errFd_, POLLIN, 0}};
-        if (outClosed_ && errClosed_) return false;
-        if (poll(fds, 2, timeoutMs) <= 0) return true;
-        char buffer[4096];
-        for (int i = 0; i < 2; ++i) {
-            if (!(fds[i].revents & (POLLIN | POLLHUP))) continue;
-            ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
-            if (n > 0)
-                (i == 0 ? out : err).append(buffer, static_cast<std::size_t>(n));
-            else
-                (i == 0 ? outClosed_ : errClosed_) = true;
-        }
-        return true;
-    }
-    pid_t pid_ = -1;
-    int input_ = -1, outFd_ = -1, errFd_ = -1;
-    bool outClosed_ = false, errClosed_ = false, exited_ = false;
-};
 
 TEST(Pdehost, RunsAScriptedDialogAndPrintsTheOptionList) {
     Pdehost host;
@@ -477,12 +397,12 @@ TEST(Pdehost, RunsEachLineAsItComesThroughAPipe) {
     ScratchDirectory dir;
     Conversation talk({PDEHOST_PATH, "--ppd", kAB, "--plugin-dir", TEST_PLUGIN_DIR, "--prefs",
                        dir.file("prefs"), "TestPanel"});
-    talk.send("show TestPanel\nsummary\n");
+    ASSERT_TRUE(talk.send("show TestPanel\nsummary\n"));
     ASSERT_TRUE(talk.awaitError("summary: Test Panel: \"Test Panel\" = \"Off\"\n"))
         << "no answer before the input ended: " << talk.err;
-    talk.send("tick enableBox\nsave\n");
+    ASSERT_TRUE(talk.send("tick enableBox\nsave\n"));
     ASSERT_TRUE(talk.awaitError("alert: \"Code Error\""));
-    talk.send("select tabView Code\ntype codeField 1234\nsave\n");
+    ASSERT_TRUE(talk.send("select tabView Code\ntype codeField 1234\nsave\n"));
     talk.closeInput();
     EXPECT_EQ(talk.finish(), 0) << talk.err;
     EXPECT_EQ(talk.out, "TestAngle=0 TestCode=1234 TestNote= TestState=On\n");
@@ -577,9 +497,12 @@ TEST(Pdehost, EndlessInputsAndUnwritableOutputAreErrors) {
         std::string message;
     };
     const Case cases[] = {
-        {"settings from /dev/zero", {"--settings", "/dev/zero"}, "", "/dev/zero: is larger than"},
+        {"settings from /dev/zero",
+         {"--settings", "/dev/zero"},
+         "",
+         "/dev/zero: is not a regular file"},
         {"script from /dev/zero", {"--script", "/dev/zero"}, "", "the line is longer than 65536"},
-        {"PPD from /dev/zero", {"--ppd", "/dev/zero"}, "", "/dev/zero: is larger than"},
+        {"PPD from /dev/zero", {"--ppd", "/dev/zero"}, "", "/dev/zero: is not a regular file"},
         {"output to a full disk", {}, "/dev/full", "the output cannot be written"},
     };
     for (const Case& c : cases) {
@@ -597,6 +520,154 @@ TEST(Pdehost, EndlessInputsAndUnwritableOutputAreErrors) {
         EXPECT_EQ(result.exitStatus, 2);
         EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     }
+}
+
+// Every file the host and the panels read is read only when it is a regular
+// file within its limit: a FIFO (which would wait for a writer for ever), a
+// link to /dev/zero or a huge file is an error at once. The preferences reach
+// the panel as an alert; the dialog goes on.
+TEST(Pdehost, FilesThatAreNoRegularFileOrTooLargeAreErrorsAtOnce) {
+    namespace fs = std::filesystem;
+    enum class Kind { Fifo, LinkToZero, Huge };
+    struct Case {
+        const char* name;
+        std::string file; // "settings", "ppd" or "prefs"
+        Kind kind;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"SettingsFifo", "settings", Kind::Fifo, ": is not a regular file"},
+        {"SettingsLinkToZero", "settings", Kind::LinkToZero, ": is not a regular file"},
+        {"SettingsHuge", "settings", Kind::Huge, ": is larger than 1048576 bytes"},
+        {"PPDFifo", "ppd", Kind::Fifo, ": is not a regular file"},
+        {"PPDLinkToZero", "ppd", Kind::LinkToZero, ": is not a regular file"},
+        {"PreferencesFifo", "prefs", Kind::Fifo, ": is not a regular file"},
+        {"PreferencesLinkToZero", "prefs", Kind::LinkToZero, ": is not a regular file"},
+        {"PreferencesHuge", "prefs", Kind::Huge, ": is larger than 8388608 bytes"},
+        {"FileToSubmitFifo", "submit", Kind::Fifo, ": is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pdehost host;
+        fs::create_directories(host.prefsDir);
+        std::string path = c.file == "settings" ? host.settingsPath
+                           : c.file == "ppd"    ? host.dir.file("printer.ppd")
+                           : c.file == "submit" ? host.dir.file("job.ps")
+                                                : host.prefsDir + "/preferences.json";
+        if (c.kind == Kind::Fifo) {
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        }
+        if (c.kind == Kind::LinkToZero) fs::create_symlink("/dev/zero", path);
+        if (c.kind == Kind::Huge) {
+            writeFile(path, "");
+            fs::resize_file(path, std::uintmax_t(1) << 30); // sparse: 1 GiB of nothing
+        }
+        std::vector<std::string> arguments = {
+            PDEHOST_PATH,    "--ppd",           c.file == "ppd" ? path : kAB,
+            "--settings",    host.settingsPath, "--plugin-dir",
+            TEST_PLUGIN_DIR, "--prefs",         host.prefsDir};
+        if (c.file == "submit") arguments.insert(arguments.end(), {"--submit", "pell", path});
+        arguments.push_back("TestPanel");
+        Conversation talk(arguments);
+        talk.send("show TestPanel\nsave\n"); // refused when pdehost ended already
+        talk.closeInput();
+        int status = talk.finish();
+        EXPECT_NE(talk.err.find(path + c.message), std::string::npos) << talk.err;
+        if (c.file == "prefs") {
+            EXPECT_EQ(status, 0) << talk.err;
+            EXPECT_NE(talk.err.find("alert: \"Preferences\" \"" + path + c.message),
+                      std::string::npos);
+        } else {
+            EXPECT_EQ(status, 2) << talk.err;
+        }
+    }
+}
+
+// Smaller faults of the command line, each with the error a user can act on.
+TEST(Pdehost, AnEmptySubmitQueueAReadOnlySettingsFileAndAMissingPathAreErrors) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments; // before the deliverable
+        std::string deliverable;
+        std::string message;
+    };
+    Pdehost host;
+    writeFile(host.dir.file("job.ps"), "%!PS\nshowpage\n");
+    const Case cases[] = {
+        {"SubmitToNoQueue",
+         {"--submit", "", host.dir.file("job.ps")},
+         "TestPanel",
+         "pdehost: --submit needs a queue name, not \"\"\n"},
+        {"SubmitNoFile",
+         {"--submit", "pell", ""},
+         "TestPanel",
+         "pdehost: --submit needs a file name, not \"\"\n"},
+        {"ReadOnlySettings",
+         {"--settings", host.dir.file("read-only")},
+         "TestPanel",
+         "pdehost: " + host.dir.file("read-only") +
+             ": is read-only; the settings are not written\n"},
+        {"MissingDeliverablePath",
+         {},
+         "/missing/Gone.so",
+         "pdehost: /missing/Gone.so: no such file\n"},
+    };
+    writeFile(host.dir.file("read-only"), "Kept=1\n");
+    std::filesystem::permissions(host.dir.file("read-only"), std::filesystem::perms::owner_read);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProgramRun run;
+        run.arguments = {PDEHOST_PATH,    "--ppd",   kAB,          "--plugin-dir",
+                         TEST_PLUGIN_DIR, "--prefs", host.prefsDir};
+        run.arguments.insert(run.arguments.end(), c.arguments.begin(), c.arguments.end());
+        run.arguments.push_back(c.deliverable);
+        run.input = "show TestPanel\ntick enableBox\nselect tabView Code\ntype codeField 1234\n"
+                    "print\n";
+        ProgramResult result = runProgram(run);
+        EXPECT_EQ(result.exitStatus, 2);
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        EXPECT_EQ(result.out, "");
+    }
+    EXPECT_EQ(readFile(host.dir.file("read-only")), "Kept=1\n");
+}
+
+// The manual page names every option of the synopsis and every command.
+TEST(Pdehost, TheManualPageNamesEveryOptionAndCommand) {
+    std::set<std::string> words; // the bold and italic words of the page's macro lines
+    std::istringstream page(readFile(PDEHOST_MANUAL));
+    for (std::string line; std::getline(page, line);) {
+        if (!line.starts_with(".B") && !line.starts_with(".RB") && !line.starts_with(".RI"))
+            continue;
+        std::string text;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            if (line[i] == '\\' && i + 1 < line.size() && line[i + 1] == '-') continue;
+            if (line[i] == '\\' && i + 2 < line.size() && line[i + 1] == 'f') {
+                text += ' ';
+                i += 2;
+                continue;
+            }
+            text += line[i] == '"' || line[i] == ',' ? ' ' : line[i];
+        }
+        std::istringstream tokens(text);
+        for (std::string word; tokens >> word;)
+            words.insert(word);
+    }
+    std::string usage = orv::pdehostUsage();
+    std::istringstream synopsis(usage.substr(0, usage.find("\n\n")));
+    for (std::string word; synopsis >> word;) {
+        auto dashes = word.find("--");
+        if (dashes == std::string::npos) continue;
+        std::string option = word.substr(dashes);
+        EXPECT_TRUE(words.count(option)) << option;
+    }
+    std::istringstream commands(orv::ScriptRunner::commandHelp());
+    for (std::string line; std::getline(commands, line);) {
+        std::string command;
+        std::istringstream(line) >> command;
+        EXPECT_TRUE(words.count(command)) << command;
+    }
+    EXPECT_NE(readFile(PDEHOST_MANUAL).find(".RI [ deliverable ...]"), std::string::npos)
+        << "the deliverables are optional";
 }
 
 TEST(Pdehost, ADeliverablePathMustBeARegularSharedObject) {

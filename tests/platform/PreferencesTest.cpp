@@ -85,7 +85,9 @@ TEST(Preferences, WritersKeepEachOthersKeysAndEntriesOfOtherShapes) {
     ASSERT_EQ(first.synchronize(), std::nullopt);
     ASSERT_EQ(second.synchronize(), std::nullopt);
     EXPECT_EQ(second.copyValue("First"), PreferenceValue(std::string("1")));
-    EXPECT_EQ(second.copyValue("Mixed"), std::nullopt) << "a record field that is no string";
+    EXPECT_EQ(second.copyValue("Mixed"), PreferenceValue(PreferenceList{}))
+        << "a record with a field that is no string is left out";
+    EXPECT_EQ(second.unreadableParts("Mixed"), 1u);
 
     auto written = nlohmann::json::parse(readFile(dir.file("preferences.json")));
     EXPECT_EQ(written["FromALaterVersion"]["nested"], nlohmann::json({1, 2}));
@@ -159,6 +161,69 @@ TEST(Preferences, AFileThatDoesNotParseIsKeptAsideAndReported) {
         EXPECT_EQ(store.synchronize(), std::nullopt) << "the store goes on empty";
         EXPECT_EQ(readFile(dir.file(aside[0])), bad) << "never overwritten";
     }
+}
+
+// A list with entries of another shape: the records are read, the rest are
+// counted, and the write that replaces them keeps a copy of the file first.
+TEST(Preferences, UnreadableEntriesAreCountedAndKeptInACopyBeforeAWrite) {
+    struct Case {
+        const char* name;
+        std::string stored;
+        std::optional<PreferenceValue> readable; // what copyValue and an update see
+        std::size_t unreadable;
+    };
+    const Case cases[] = {
+        {"OneEntryWithANumber",
+         R"({"L": [{"CodeID": "22", "DescriptionID": "a"}, {"CodeID": 8, "DescriptionID": "b"}]})",
+         PreferenceList{{{"CodeID", "22"}, {"DescriptionID", "a"}}}, 1},
+        {"EntriesThatAreNoObjects", R"({"L": [3, {"CodeID": "5"}, "text", null]})",
+         PreferenceList{{{"CodeID", "5"}}}, 3},
+        {"NoListAtAll", R"({"L": 12})", std::nullopt, 1},
+        {"AllReadable", R"({"L": [{"CodeID": "1"}]})", PreferenceList{{{"CodeID", "1"}}}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDirectory dir;
+        writeFile(dir.file("preferences.json"), c.stored);
+        PreferenceStore store(dir.path());
+        ASSERT_EQ(store.synchronize(), std::nullopt);
+        EXPECT_EQ(store.copyValue("L"), c.readable);
+        EXPECT_EQ(store.unreadableParts("L"), c.unreadable);
+
+        std::optional<PreferenceValue> seen;
+        store.updateValue("L", [&](const std::optional<PreferenceValue>& now) {
+            seen = now;
+            return std::optional<PreferenceValue>(PreferenceList{{{"CodeID", "9"}}});
+        });
+        ASSERT_EQ(store.synchronize(), std::nullopt);
+        EXPECT_EQ(seen, c.readable);
+        EXPECT_EQ(store.copyValue("L"), PreferenceValue(PreferenceList{{{"CodeID", "9"}}}));
+        auto copies = leftovers(dir.path());
+        if (c.unreadable == 0) {
+            EXPECT_TRUE(copies.empty());
+            continue;
+        }
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_EQ(copies[0].rfind("preferences.json.unreadable-", 0), 0u) << copies[0];
+        EXPECT_EQ(readFile(dir.file(copies[0])), c.stored) << "kept byte for byte";
+        EXPECT_EQ(modeOf(dir.file(copies[0])), 0600u);
+    }
+}
+
+// A link planted at the lock file's name is neither followed nor its target
+// created; nothing is written without the lock.
+TEST(Preferences, TheLockFileIsNeverOpenedThroughALink) {
+    ScratchDirectory dir;
+    fs::create_symlink(dir.file("planted"), dir.file("preferences.json.lock"));
+    PreferenceStore store(dir.path());
+    EXPECT_EQ(store.synchronize(), std::nullopt) << "a reader reads without the lock";
+    store.setValue("Key", std::string("value"));
+    auto error = store.synchronize();
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find("preferences.json.lock: cannot be opened for locking"), std::string::npos)
+        << *error;
+    EXPECT_FALSE(fs::exists(dir.file("planted")));
+    EXPECT_FALSE(fs::exists(dir.file("preferences.json")));
 }
 
 TEST(Preferences, AValueThatIsNotUtf8IsRefusedAndTheRestWritten) {

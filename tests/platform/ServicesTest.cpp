@@ -11,6 +11,7 @@
 #include "Window.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -87,6 +88,11 @@ TEST(StringTable, MissingKeysShowThemselvesAndFaultsNameTheirLine) {
     EXPECT_EQ(bundle.loadError(),
               dir.file("Localizable.strings") + ":1: expected \"key\" = \"text\";");
     EXPECT_EQ(bundle.localizedString("Name"), "Name");
+
+    // A FIFO or a device in the bundle's place is an error, never a wait or an endless read.
+    ASSERT_EQ(mkfifo(dir.file("fifo").c_str(), 0600), 0);
+    EXPECT_EQ(table.loadFile(dir.file("fifo")), dir.file("fifo") + ": is not a regular file");
+    EXPECT_EQ(table.loadFile("/dev/zero"), std::string("/dev/zero: is not a regular file"));
 }
 
 TEST(HelpBooks, OpenRegisteredBooksOnlyAndStayInsideThem) {
