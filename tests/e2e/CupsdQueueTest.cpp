@@ -7,45 +7,16 @@
 // TMPDIR. One scheduler serves the whole suite.
 #include "ChainHarness.hpp"
 #include "PrivateCupsd.hpp"
+#include "ShippedQueue.hpp"
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
-
-const std::string kPpdName = "orvanta/orvanta-pell.ppd";
-
-// The scheduler's folders in one scratch directory: a ServerBin with the built
-// filter, and a data directory that is the stock one with our PPD in its
-// model folder, where the driver list finds it under a name without the
-// "lsb/usr/" of an installed PPD (PackageTest runs the installed package).
-struct CupsdFolders {
-    ScratchDirectory scratch;
-    PrivateCupsd cupsd;
-
-    std::string start() {
-        const std::string dir = scratch.path();
-        chmod(dir.c_str(), 0755);
-        fs::create_directories(dir + "/data/model/orvanta");
-        CupsdSetup setup;
-        setup.serverBin = makeServerBin(dir).root;
-        setup.dataDir = dir + "/data";
-        for (const auto& entry : fs::directory_iterator("/usr/share/cups"))
-            if (entry.path().filename() != "model")
-                fs::create_symlink(entry.path(), dir + "/data/" + entry.path().filename().string());
-        fs::copy_file(shippedPpd(), dir + "/data/model/" + kPpdName);
-        for (const char* d : {"data", "data/model", "data/model/orvanta"})
-            chmod((dir + "/" + d).c_str(), 0755);
-        chmod((dir + "/data/model/" + kPpdName).c_str(), 0644);
-        return cupsd.start(dir, setup);
-    }
-};
 
 class CupsdQueue : public ::testing::Test {
   protected:
@@ -53,23 +24,16 @@ class CupsdQueue : public ::testing::Test {
         unavailable =
             chainUnavailableReason({"cupsd", "lp", "lpadmin", "lpstat", "lpinfo", "cancel", "gs"});
         if (!unavailable.empty()) return;
-        folders = new CupsdFolders;
+        folders = new ShippedQueueScheduler;
         cupsd = &folders->cupsd;
         unavailable = folders->start();
         if (!unavailable.empty()) return;
         // The last queue is set up to print two-sided by default.
-        for (const char* queue : {"pell", "pell-failing", "pell-two-sided"}) {
-            std::vector<std::string> lpadmin = {
-                "lpadmin", "-h",    cupsd->host, "-p",
-                queue,     "-E",    "-v",        "file://" + cupsd->dir + "/out/" + queue + ".prn",
-                "-m",      kPpdName};
-            if (std::string(queue) == "pell-two-sided") {
-                lpadmin.push_back("-o");
-                lpadmin.push_back("Duplex=DuplexNoTumble");
-            }
-            ProgramResult r = cupsd->run(lpadmin);
-            if (r.exitStatus != 0) unavailable = "lpadmin failed: " + r.err;
-        }
+        for (const char* queue : {"pell", "pell-failing"})
+            if (std::string why = folders->addQueue(queue); !why.empty()) unavailable = why;
+        if (std::string why = folders->addQueue("pell-two-sided", {"Duplex=DuplexNoTumble"});
+            !why.empty())
+            unavailable = why;
     }
     static void TearDownTestSuite() {
         if (cupsd) {
@@ -104,14 +68,15 @@ class CupsdQueue : public ::testing::Test {
         EXPECT_EQ(gs.pages.size(), pages) << gs.messages;
     }
 
-    static inline CupsdFolders* folders = nullptr;
+    static inline ShippedQueueScheduler* folders = nullptr;
     static inline PrivateCupsd* cupsd = nullptr;
     static inline std::string unavailable;
 };
 
 TEST_F(CupsdQueue, TheDriverListOffersTheShippedPpd) {
     ProgramResult r = cupsd->run({"lpinfo", "-h", cupsd->host, "-m"});
-    EXPECT_NE(r.out.find(kPpdName + " Orvanta Pell PS"), std::string::npos) << r.out << r.err;
+    EXPECT_NE(r.out.find(ShippedQueueScheduler::kPpdName + " Orvanta Pell PS"), std::string::npos)
+        << r.out << r.err;
 }
 
 struct QueueJob {

@@ -2,6 +2,7 @@
 
 #include "ChainHarness.hpp"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <csignal>
 #include <cups/cups.h>
@@ -145,6 +146,22 @@ int PrivateCupsd::submit(const std::string& queue, const std::string& file,
     auto at = r.out.find("request id is " + queue + "-");
     if (at == std::string::npos) return 0;
     return std::atoi(r.out.c_str() + at + 15 + queue.size());
+}
+
+int PrivateCupsd::newestJobId(const std::string& queue) const {
+    ipp_t* request = ippNewRequest(IPP_OP_GET_JOBS);
+    const std::string uri = "ipp://localhost/printers/" + queue;
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "which-jobs", nullptr, "all");
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                 "job-id");
+    ipp_t* response = askAs(port, request, "root");
+    int newest = 0;
+    for (ipp_attribute_t* a = ippFindAttribute(response, "job-id", IPP_TAG_INTEGER); a;
+         a = ippFindNextAttribute(response, "job-id", IPP_TAG_INTEGER))
+        newest = std::max(newest, ippGetInteger(a, 0));
+    ippDelete(response);
+    return newest;
 }
 
 JobOutcome PrivateCupsd::waitFor(const std::string& queue, int id,

@@ -51,6 +51,9 @@ class PrivateCupsd {
     int submit(const std::string& queue, const std::string& file, const std::string& title,
                const std::vector<std::string>& options, const std::string& user = "") const;
 
+    // The highest job id on the queue, of any state and user; 0 when none.
+    int newestJobId(const std::string& queue) const;
+
     // Waits until the job has ended (completed, stopped, cancelled or aborted).
     JobOutcome waitFor(const std::string& queue, int id,
                        std::chrono::seconds timeout = std::chrono::seconds(60)) const;
