@@ -230,8 +230,8 @@ void MarkerScanner::skipDeclaredData(std::string_view bytes, std::size_t& at) {
         }
     }
     if (dataBytes_ > 0) {
-        const std::size_t take =
-            static_cast<std::size_t>(std::min<int64_t>(dataBytes_, bytes.size() - at));
+        const std::size_t take = static_cast<std::size_t>(
+            std::min<int64_t>(dataBytes_, static_cast<int64_t>(bytes.size() - at)));
         at += take;
         dataBytes_ -= static_cast<int64_t>(take);
         return;

@@ -11,8 +11,8 @@ std::optional<std::string> decodePPDText(const ppd_file_t* ppd, const char* text
     if (utf8) {
         if (!isValidUtf8(bytes)) return std::nullopt;
     } else {
-        for (unsigned char c : bytes)
-            if (c >= 0x80) return std::nullopt;
+        for (char c : bytes)
+            if (static_cast<unsigned char>(c) >= 0x80) return std::nullopt;
     }
     return std::string(bytes);
 }

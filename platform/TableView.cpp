@@ -4,8 +4,9 @@ namespace orv {
 
 double widthOfText(std::string_view text) {
     double characters = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) characters += 1; // count UTF-8 lead bytes only
+    for (char c : text)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            characters += 1; // UTF-8 lead bytes only
     return characters * kCharacterWidth;
 }
 

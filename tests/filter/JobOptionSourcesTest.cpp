@@ -57,9 +57,9 @@ std::string shippedJob(const std::string& storage = "PrivatePrint",
 // A queue default of a custom option: pstops writes the value after the
 // "*CustomOption True" line.
 std::string withQueueDefaults(std::string job) {
-    const std::string defaults = feature("CustomOrvAccountID True", "(4242)\n") +
-                                 feature("OrvPrintWatermark True", "") +
-                                 feature("CustomOrvWatermarkText True", "(Caf\\303\\251 \\(draft\\))\n");
+    const std::string defaults =
+        feature("CustomOrvAccountID True", "(4242)\n") + feature("OrvPrintWatermark True", "") +
+        feature("CustomOrvWatermarkText True", "(Caf\\303\\251 \\(draft\\))\n");
     return job.insert(job.find("%%EndSetup"), defaults);
 }
 
