@@ -14,7 +14,7 @@ namespace {
 // Run after the setup's watermark feature code, when WMFONT is known: a copy
 // of that font whose encoding puts the text's glyphs at their Windows-1252
 // codes (the lower half as it was) becomes the watermark font. Guarded, so a
-// font that cannot be copied leaves the job printing.
+// font that cannot be copied leaves the job printing, in the font as it was.
 std::string fontReencoding(std::string_view latinBytes) {
     std::vector<unsigned char> codes;
     for (char c : latinBytes)
@@ -25,11 +25,15 @@ std::string fontReencoding(std::string_view latinBytes) {
     for (unsigned char code : codes)
         if (auto name = latinGlyphNameAt(code))
             glyphs += "dup " + std::to_string(code) + "/" + std::string(*name) + " put ";
-    return "mark{WMFONT findfont dup length dict begin{1 index/FID ne{def}{pop pop}ifelse}forall\n"
-           "/Encoding Encoding 256 array copy " +
+    // No begin and end: a font that fails half-way (one without an encoding)
+    // must not leave its copy on the dictionary stack.
+    return "mark{WMFONT findfont dup length dict exch{1 index/FID ne{2 index 3 1 roll put}"
+           "{pop pop}ifelse}forall\n"
+           "dup/Encoding get 256 array copy " +
            glyphs +
-           "def\ncurrentdict end/OrvWatermarkFont exch definefont pop"
-           "/WMFONT/OrvWatermarkFont def}stopped cleartomark\n";
+           "1 index exch/Encoding exch put\n"
+           "/OrvWatermarkFont exch definefont pop/WMFONT/OrvWatermarkFont def}stopped "
+           "cleartomark\n";
 }
 
 } // namespace

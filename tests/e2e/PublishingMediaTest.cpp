@@ -140,6 +140,46 @@ INSTANTIATE_TEST_SUITE_P(Table, PublishingMedia,
                                             ::testing::Values(1, 2)),
                          caseName);
 
+// A document that chooses two-sided printing in its own setup: pstops puts the
+// queue's one-sided choice first and the document's after it, and the printer
+// ends up two-sided. The covers are laid out for that: every sheet comes from
+// the tray it comes from when the job asks for two-sided printing itself.
+TEST(PublishingMediaDuplex, TheDocumentsOwnDuplexChoiceLaysOutTheCovers) {
+    std::string why = chainUnavailableReason({"cupsfilter", "gs"});
+    if (!why.empty()) GTEST_SKIP() << why;
+    ScratchDirectory scratch;
+    ServerBin serverBin = makeServerBin(scratch.path());
+    std::string document = readFile(samplePostScript());
+    document.insert(document.find("%%EndSetup\n"),
+                    "[{\n%%BeginFeature: *Duplex DuplexNoTumble\n<</Duplex true /Tumble false>> "
+                    "setpagedevice\n%%EndFeature\n} stopped cleartomark\n");
+    writeFile(scratch.file("own-duplex.ps"), document);
+    const std::vector<std::vector<std::string>> covers = {
+        {"OxCoverModeValue=16", "OxCovermodeRadioButtonState=1"},
+        {"OxCoverModeValue=32", "OxCovermodeRadioButtonState=2"},
+        {"OxCoverModeValue=2", "OxCovermodeRadioButtonState=1"},
+        {"OxCoverModeValue=9", "OxCovermodeRadioButtonState=2"},
+    };
+    auto trays = [&](const std::string& input, std::vector<std::string> options) {
+        CupsfilterRun run;
+        run.input = input;
+        run.options = std::move(options);
+        run.options.push_back(kCover);
+        ProgramResult chain = runCupsfilter(serverBin, run);
+        EXPECT_EQ(chain.exitStatus, 0) << chain.err;
+        writeFile(scratch.file("job.prn"), chain.out);
+        SheetProbe sheets = probeSheets(scratch.file("job.prn"));
+        EXPECT_FALSE(sheets.errorReported) << sheets.messages;
+        return joined(sheets.media);
+    };
+    for (const auto& cover : covers) {
+        SCOPED_TRACE(cover[0]);
+        std::vector<std::string> asked = cover;
+        asked.push_back("sides=two-sided-long-edge");
+        EXPECT_EQ(trays(scratch.file("own-duplex.ps"), cover), trays(samplePostScript(), asked));
+    }
+}
+
 // Copy interleaves on what real queues make of a job: every page is followed
 // by its copy, and nothing stops the job early. Ghostscript's PostScript from
 // PDF defines numbered objects on each page, which cannot simply run twice.
