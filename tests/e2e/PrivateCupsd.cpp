@@ -65,6 +65,17 @@ std::string CupsdSetup::permissivePolicy() {
 }
 
 std::string PrivateCupsd::start(const std::string& folder, const CupsdSetup& setup) {
+    // The free port may be taken by another test's scheduler between the
+    // check and cupsd's bind: a scheduler that exits at once gets another.
+    std::string why;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        why = startOnce(folder, setup);
+        if (!why.starts_with("cupsd exited at start")) break;
+    }
+    return why;
+}
+
+std::string PrivateCupsd::startOnce(const std::string& folder, const CupsdSetup& setup) {
     dir = folder;
     for (const char* d : {"etc", "spool/tmp", "cache", "run", "log", "out"})
         std::filesystem::create_directories(dir + "/" + d);

@@ -69,4 +69,7 @@ class PrivateCupsd {
     std::string dir, host;
     int port = -1;
     pid_t pid = -1;
+
+  private:
+    std::string startOnce(const std::string& folder, const CupsdSetup& setup);
 };
