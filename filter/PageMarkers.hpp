@@ -73,7 +73,6 @@ class MarkerScanner {
     void forget(int64_t position);
 
     const std::vector<PageMarker>& markers() const { return markers_; }
-    int64_t position() const { return position_; }
 
   private:
     // The kept line ended with `lineEnd`: what it says.
