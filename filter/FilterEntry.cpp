@@ -41,9 +41,15 @@ constexpr std::size_t kSpoolBlock = 64 * 1024;
 int jobFileOpenError = 0;
 
 // One line in the CUPS filter-log convention; the spooler shows it with the job.
+// The filter exits right after it. cupsd reads a filter's messages and reaps
+// it in one loop, and a filter gone before its line was read leaves the job
+// with "Filter failed" instead of the reason (5 of 135 stopped jobs in a
+// private cupsd). Under a scheduler (DEVICE_URI set), a short pause lets it
+// read the line first.
 void reportError(const std::string& reason) {
     std::string line = "ERROR: " + reason + "\n";
     (void)!::write(STDERR_FILENO, line.data(), line.size());
+    if (std::getenv("DEVICE_URI")) ::usleep(200 * 1000);
 }
 
 struct ClosedDescriptors {

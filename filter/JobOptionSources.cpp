@@ -55,8 +55,10 @@ std::string sourceOf(const FreeValueSetting& row, std::string_view source) {
                              : std::string(row.name) + " (" + std::string(source) + ")";
 }
 
-// The first source that names the setting, its name in `source`; the panels'
-// key stays where it is, another source's value is put there.
+// The first source that names the setting, its name in `source`: the panels'
+// key, the PPD option in the job's options, the IPP attributes, the queue's
+// default. The panels' key stays where it is, another source's value is put
+// there.
 void takeFreeValue(PrintTicketDictionary& options, const SetupFeatureScan& setup,
                    const FreeValueSetting& row, std::string_view& source) {
     source = row.key;
@@ -68,14 +70,6 @@ void takeFreeValue(PrintTicketDictionary& options, const SetupFeatureScan& setup
         source = row.ppdOption;
         options.setValue(row.key, *value);
         return;
-    }
-    // The queue's default, as pstops wrote it into the setup.
-    if (options.value(row.ppdOption).empty()) {
-        if (auto value = setup.customValueOf(row.ppdOption); value && !value->empty()) {
-            source = row.ppdOption;
-            options.setValue(row.key, escapedOptionValue(*value));
-            return;
-        }
     }
     for (std::string_view attribute : row.ippAttributes) {
         if (attribute.empty() || options.value(attribute).empty()) continue;
@@ -89,6 +83,15 @@ void takeFreeValue(PrintTicketDictionary& options, const SetupFeatureScan& setup
         }
         options.setValue(row.key, options.value(attribute));
         return;
+    }
+    // Last, the queue's default, as pstops wrote it into the setup: what the
+    // job itself sends (a phone's PIN or account, GTK's Billing info) wins
+    // over it, or a job would be held under a code its user never gave.
+    if (options.value(row.ppdOption).empty()) {
+        if (auto value = setup.customValueOf(row.ppdOption); value && !value->empty()) {
+            source = row.ppdOption;
+            options.setValue(row.key, escapedOptionValue(*value));
+        }
     }
 }
 

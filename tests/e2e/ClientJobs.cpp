@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -54,6 +55,35 @@ void expectPrintedJob(const std::string& path, const PrintedJob& expected) {
     }
 }
 
+std::vector<std::string> readmeLines(const std::string& start) {
+    std::vector<std::string> found;
+    std::istringstream readme(readFile(std::string(SOURCE_DIR) + "/README.md"));
+    for (std::string line; std::getline(readme, line);)
+        if (line.rfind(start, 0) == 0) found.push_back(line);
+    return found;
+}
+
+std::vector<std::string> filterOptionWords(const PrivateCupsd& cupsd, int id) {
+    const std::string log = readFile(cupsd.dir + "/log/error_log");
+    const std::string tag = "[Job " + std::to_string(id) + "] argv[5]=\"";
+    const auto at = log.find(tag);
+    if (at == std::string::npos) return {};
+    const std::string list = log.substr(at + tag.size(), log.find('\n', at) - at - tag.size());
+    std::vector<std::string> words(1);
+    // The log writes the list in quotes, each backslash of it doubled.
+    for (std::size_t i = 0; i < list.size() && list[i] != '"'; ++i) {
+        if (list[i] == '\\' && i + 2 < list.size()) {
+            words.back() += list.substr(i, 3);
+            i += 2;
+        } else if (list[i] == ' ') {
+            words.emplace_back();
+        } else {
+            words.back() += list[i];
+        }
+    }
+    return words;
+}
+
 void ClientQueueTest::startScheduler(const std::vector<std::string>& programs,
                                      const std::vector<std::vector<std::string>>& queues,
                                      const std::string& policies) {
@@ -63,10 +93,10 @@ void ClientQueueTest::startScheduler(const std::vector<std::string>& programs,
     if (!unavailable.empty()) return;
     scheduler = new ShippedQueueScheduler;
     cupsd = &scheduler->cupsd;
-    unavailable = scheduler->start(policies);
+    broken = scheduler->start(policies);
     for (const auto& queue : queues) {
-        if (!unavailable.empty()) return;
-        unavailable = scheduler->addQueue(queue[0], {queue.begin() + 1, queue.end()});
+        if (!broken.empty()) return;
+        broken = scheduler->addQueue(queue[0], {queue.begin() + 1, queue.end()});
     }
 }
 
@@ -76,10 +106,12 @@ void ClientQueueTest::TearDownTestSuite() {
     scheduler = nullptr;
     cupsd = nullptr;
     unavailable.clear();
+    broken.clear();
 }
 
 void ClientQueueTest::SetUp() {
     if (!unavailable.empty()) GTEST_SKIP() << unavailable;
+    ASSERT_TRUE(broken.empty()) << broken;
 }
 
 void ClientQueueTest::clearDevice(const std::string& queue) {
@@ -88,6 +120,7 @@ void ClientQueueTest::clearDevice(const std::string& queue) {
 
 ClientJob ClientQueueTest::collect(const std::string& queue, int id) {
     ClientJob job;
+    job.queue = queue;
     job.outcome = cupsd->waitFor(queue, id, std::chrono::seconds(120));
     job.deviceFile = scheduler->deviceFile(queue);
     job.printed = readFile(job.deviceFile);
@@ -114,14 +147,21 @@ void ClientQueueTest::expectStopped(const ClientJob& job, const std::string& rea
                                     const std::string& secret) {
     EXPECT_TRUE(job.outcome.finished) << "job " << job.outcome.id << " did not end";
     EXPECT_NE(job.outcome.state, IPP_JSTATE_COMPLETED);
-    EXPECT_NE(job.outcome.message.find(reason), std::string::npos)
-        << "the job's message: " << job.outcome.message << "\nlog:\n"
+    // The scheduler may set the message a moment after the job's state.
+    std::string message = job.outcome.message;
+    for (int i = 0; i < 40 && message.find(reason) == std::string::npos; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        message = cupsd->waitFor(job.queue, job.outcome.id).message;
+    }
+    EXPECT_NE(message.find(reason), std::string::npos)
+        << "the job's message: " << message << " (at its stop: " << job.outcome.message
+        << ")\nlog:\n"
         << job.log;
     EXPECT_NE(job.log.find("[Job " + std::to_string(job.outcome.id) + "] " + reason),
               std::string::npos)
         << job.log;
     if (!secret.empty()) {
-        EXPECT_EQ(job.outcome.message.find(secret), std::string::npos) << job.outcome.message;
+        EXPECT_EQ(message.find(secret), std::string::npos) << message;
         EXPECT_EQ(job.log.find(secret), std::string::npos) << job.log;
     }
     EXPECT_TRUE(job.printed.empty()) << job.printed.size() << " bytes reached the device";

@@ -35,17 +35,26 @@ void expectPrintedJob(const std::string& path, const PrintedJob& expected);
 
 // A job from a client and how it ended.
 struct ClientJob {
+    std::string queue;
     JobOutcome outcome;
     std::string deviceFile;
     std::string printed; // what the device received
     std::string log;     // the scheduler's error lines about the job
 };
 
+// The README's lines that start with `start`, in order.
+std::vector<std::string> readmeLines(const std::string& start);
+
+// The option list a filter of job `id` was started with (argv[5], from the
+// scheduler's debug log), split into its words as CUPS escapes them.
+std::vector<std::string> filterOptionWords(const PrivateCupsd& cupsd, int id);
+
 class ClientQueueTest : public ::testing::Test {
   protected:
     // Starts the suite's scheduler with `policies` and the queues
-    // ("name" or "name option=value ..."); the suite skips with the reason
-    // when it cannot run here.
+    // ("name" or "name option=value ..."). The suite skips with the reason
+    // when a program it needs is missing, and fails when the scheduler or a
+    // queue cannot be set up.
     static void startScheduler(const std::vector<std::string>& programs,
                                const std::vector<std::vector<std::string>>& queues,
                                const std::string& policies = CupsdSetup::permissivePolicy());
@@ -70,5 +79,6 @@ class ClientQueueTest : public ::testing::Test {
 
     static inline ShippedQueueScheduler* scheduler = nullptr;
     static inline PrivateCupsd* cupsd = nullptr;
-    static inline std::string unavailable;
+    static inline std::string unavailable; // why the suite is skipped
+    static inline std::string broken;      // why the suite fails
 };

@@ -98,6 +98,26 @@ TEST_F(GtkDialog, AnAccountIDTypedIntoBillingInfoOnly) {
         PrintedJob().account("4242").onSheets({"2", "2", "2", "2", "2", "2"}).pageCount(6));
 }
 
+// The other kinds of field: a number, a masked password, a free text, and a
+// menu of the publishing group. Each page is followed by a blank interleaf
+// from Tray 1.
+TEST_F(GtkDialog, ACustomBoxWithItsNumberAndPasswordAStoredNameAndInterleaves) {
+    ClientJob job = printFromDialog({kJobStorage + "=Custom Box", "Advanced/Custom Box Number:=7",
+                                     "Advanced/Custom Box Password:=pw1234",
+                                     "Advanced/Stored Job Name:=Board Minutes",
+                                     "Advanced/Transparency Interleaving:=Blank Interleaves",
+                                     "Advanced/Interleave Paper:=Tray 1 (Multipurpose)"});
+    SKIP_IF_THE_DRIVER_CANNOT_RUN();
+    expectCompleted(job);
+    expectPrintedJob(job.deviceFile,
+                     PrintedJob()
+                         .heldAs("/HoldType 1 /HoldKey (pw1234) >> put")
+                         .holding("@PJL SET ZUSERBOXID=\"0007\"\n")
+                         .holding("@PJL JOBNAME=\"Board Minutes\"\n")
+                         .onSheets({"2", "1", "2", "1", "2", "1", "2", "1", "2", "1", "2", "1"})
+                         .pageCount(12));
+}
+
 TEST_F(GtkDialog, PrivatePrintWithNoCodeStopsWithTheReason) {
     ClientJob job = printFromDialog({kJobStorage + "=Private Print"});
     SKIP_IF_THE_DRIVER_CANNOT_RUN();

@@ -55,7 +55,10 @@ std::string printJobTest(const std::string& more) {
 class Ipptool : public ClientQueueTest {
   protected:
     static void SetUpTestSuite() {
-        startScheduler({"ipptool"}, {{"pell"}, {"pell-private", "ZRCollate=PrivatePrint"}});
+        startScheduler({"ipptool"}, {{"pell"},
+                                     {"pell-private", "ZRCollate=PrivatePrint"},
+                                     {"pell-default-code", "ZRCollate=PrivatePrint",
+                                      "OrvAccessCode=Custom.1234", "OrvAccountID=Custom.9999"}});
     }
 
     static std::string uri(const std::string& queue) {
@@ -106,6 +109,8 @@ TEST_F(Ipptool, APrintJobIsHeldUnderItsCodeWithItsAccount) {
     } cases[] = {
         {"TheRequestNamesPrivatePrint", "pell", "  ATTR keyword ZRCollate PrivatePrint"},
         {"TheQueuesDefaultIsPrivatePrint", "pell-private", ""},
+        // The client's own code and account, never the queue's defaults.
+        {"TheQueueHasADefaultCodeAndAccount", "pell-default-code", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -7,13 +7,37 @@
 #include "ChainHarness.hpp"
 #include "ClientJobs.hpp"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace {
 
 class LpOptions : public ClientQueueTest {
   protected:
-    static void SetUpTestSuite() { startScheduler({}, {{"pell"}}); }
+    static void SetUpTestSuite() { startScheduler({"sh"}, {{"pell"}, {"pell-department"}}); }
+
+    // Runs one command line as a person types it into a shell, against this
+    // scheduler; answers what it printed.
+    static ProgramResult shell(std::string line) {
+        line = line.substr(0, line.find("  #"));
+        for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+                 {"sudo ", ""},
+                 {"lp ", "lp -h " + cupsd->host + " "},
+                 {"lpadmin ", "lpadmin -h " + cupsd->host + " "},
+                 {" report.pdf", " " + samplePdf()},
+                 {" report.ps", " " + samplePostScript()}})
+            if (auto at = line.find(from); at != std::string::npos)
+                line.replace(at, from.size(), to);
+        ProgramRun run;
+        run.arguments = {findProgram("sh"), "-c", line};
+        return runProgram(run);
+    }
+
+    static int jobIdIn(const ProgramResult& lp, const std::string& queue) {
+        const auto at = lp.out.find("request id is " + queue + "-");
+        return at == std::string::npos ? 0 : std::atoi(lp.out.c_str() + at + 15 + queue.size());
+    }
 };
 
 const std::string kPrivate4711 = "/HoldType 1 /HoldKey (4711) >> put";
@@ -163,6 +187,59 @@ TEST_F(LpOptions, ABadValueStopsTheJobAndNothingIsPrinted) {
         ClientJob job = printWithLp("pell", c.options, samplePostScript());
         expectStopped(job, c.reason, c.secret);
     }
+}
+
+// The README's lp lines, typed into a shell as a reader would: each prints,
+// and no value is split into words on its way (a word with no "=" reaches the
+// filter only where the line names a Boolean option bare).
+TEST_F(LpOptions, TheReadmesLpExamplesPrintAsWritten) {
+    const std::vector<std::string> examples = readmeLines("lp -d pell ");
+    ASSERT_GE(examples.size(), 4u) << "the README shows no lp examples";
+    for (const auto& example : examples) {
+        SCOPED_TRACE(example);
+        clearDevice("pell");
+        ProgramResult lp = shell(example);
+        const int id = jobIdIn(lp, "pell");
+        ASSERT_GT(id, 0) << lp.out << lp.err;
+        expectCompleted(collect("pell", id));
+        std::vector<std::string> bare;
+        std::istringstream words(example);
+        for (std::string w, previous; words >> w; previous = w)
+            if (previous == "-o" && w.find('=') == std::string::npos) bare.push_back(w);
+        const auto options = filterOptionWords(*cupsd, id);
+        ASSERT_FALSE(options.empty()) << "no argv[5] in the log for job " << id;
+        for (const auto& word : options) {
+            if (word.find('=') != std::string::npos) continue;
+            EXPECT_NE(std::find(bare.begin(), bare.end(), word), bare.end())
+                << "a word split off a value: " << word;
+        }
+    }
+}
+
+// The README's queue defaults, a department's account ID and a watermark,
+// set with lpadmin: a plain job gets both; the job's own account ID wins.
+TEST_F(LpOptions, TheReadmesQueueDefaultsApplyAndAJobsOwnValueWins) {
+    std::string account;
+    for (std::string line : readmeLines("sudo lpadmin -p pell -o ")) {
+        if (line.find("OrvAccountID") == std::string::npos &&
+            line.find("OrvPrintWatermark") == std::string::npos)
+            continue;
+        SCOPED_TRACE(line);
+        if (auto at = line.find("OrvAccountID=Custom."); at != std::string::npos)
+            account = line.substr(at + 20, line.find_first_of(" \n", at) - at - 20);
+        line.replace(line.find("-p pell "), 8, "-p pell-department ");
+        ProgramResult r = shell(line);
+        ASSERT_EQ(r.exitStatus, 0) << r.out << r.err;
+    }
+    ASSERT_FALSE(account.empty()) << "the README's defaults set no account ID";
+
+    ClientJob plain = printWithLp("pell-department", {}, samplePdf());
+    expectCompleted(plain);
+    expectPrintedJob(plain.deviceFile,
+                     PrintedJob().account(account).watermarked("INTERNAL USE ONLY").pageCount(4));
+    ClientJob own = printWithLp("pell-department", {"job-account-id=1111"}, samplePostScript());
+    expectCompleted(own);
+    expectPrintedJob(own.deviceFile, PrintedJob().account("1111").watermarked("INTERNAL USE ONLY"));
 }
 
 } // namespace

@@ -90,7 +90,8 @@ std::string PrivateCupsd::startOnce(const std::string& folder, const CupsdSetup&
                   "/log/page_log\nPrintcap " + dir +
                   "/run/printcap\nFileDevice Yes\nUser lp\nGroup lp\nSystemGroup root\n");
     writeFile(dir + "/etc/cupsd.conf",
-              "LogLevel debug\nListen " + host +
+              // The tests read the whole log: it is never rotated.
+              "LogLevel debug\nMaxLogSize 0\nListen " + host +
                   "\nBrowsing No\nWebInterface No\nDefaultShared No\nDefaultAuthType None\n"
                   "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n" +
                   setup.policies);

@@ -1,9 +1,10 @@
 // What another user can read of a job's secrets. Options and IPP attributes
 // are job attributes, answered to any user's Get-Job-Attributes unless the
-// scheduler's policy names them in JobPrivateValues. With the new options'
-// names and job-password in that line, another user reads none of the
-// values, while the owner and root still read them; under CUPS's stock
-// policy everyone reads them (the measurement's baseline).
+// scheduler's policy names them in JobPrivateValues. With the README's line,
+// which names the new options and job-password, another user reads none of
+// the values, while the owner and root still read them; under CUPS's stock
+// policy everyone reads them (the measurement's baseline). cupsd itself
+// answers job-password to nobody.
 #include "ChainHarness.hpp"
 #include "ClientJobs.hpp"
 
@@ -12,14 +13,10 @@
 
 namespace {
 
-// The names the README's policy line gives (the stock private values, the
-// panels' keys, the PPD options and the IPP attribute that carry secrets).
-const std::string kPrivateValues =
-    "JobPrivateValues job-name job-originating-host-name job-originating-user-name phone "
-    "AccessCodeValue BoxPasswordValue OrvAccessCode OrvBoxPassword job-password";
-
-std::string policies() {
-    return "<Policy default>\n  JobPrivateAccess default\n  " + kPrivateValues +
+// The README's policy line in the default policy, CUPS's stock private
+// values in a second policy "stock".
+std::string policies(const std::string& privateValues) {
+    return "<Policy default>\n  JobPrivateAccess default\n" + privateValues +
            "\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n"
            "<Policy stock>\n  JobPrivateAccess default\n  JobPrivateValues default\n"
            "  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";
@@ -28,8 +25,16 @@ std::string policies() {
 class PrivateValues : public ClientQueueTest {
   protected:
     static void SetUpTestSuite() {
-        startScheduler({}, {{"pell"}, {"pell-stock", "printer-op-policy=stock"}}, policies());
+        const std::vector<std::string> line = readmeLines("  JobPrivateValues ");
+        if (line.empty()) {
+            broken = "the README shows no JobPrivateValues line";
+            return;
+        }
+        privateValues = line.front();
+        startScheduler({}, {{"pell"}, {"pell-stock", "printer-op-policy=stock"}},
+                       policies(privateValues));
     }
+    static inline std::string privateValues;
 };
 
 struct SecretAttribute {
@@ -41,6 +46,9 @@ const SecretAttribute kSecretAttributes[] = {
 const std::vector<std::string> kSecrets = {"4711", "secret77"};
 
 TEST_F(PrivateValues, AnotherUserReadsNoCodeOrPasswordOfTheNewOptionsOrJobPassword) {
+    for (const auto& [name, answeredByCups] : kSecretAttributes)
+        EXPECT_NE(privateValues.find(" " + name), std::string::npos)
+            << "the README's line does not name " << name;
     // A held job and a printed one on each queue, both alice's.
     const std::vector<std::string> held = {
         "ZRCollate=CustomBox", "OrvBoxNumber=Custom.12",    "OrvBoxPassword=Custom.secret77",

@@ -23,6 +23,7 @@ import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 
 SKIP = 2
@@ -302,43 +303,58 @@ def main():
     if not os.environ.get("CUPS_SERVER"):
         fail("CUPS_SERVER names no scheduler")
 
-    xvfb, display = start_xvfb()
-    bus, address = start_session_bus()
-    os.environ.update({"DISPLAY": display, "DBUS_SESSION_BUS_ADDRESS": address,
-                       "GTK_A11Y": "atspi", "NO_AT_BRIDGE": "0"})
-    dialog = subprocess.Popen([sys.executable, os.path.abspath(__file__), "--dialog",
-                               "--pages", str(args.pages), "--job-name", args.job_name],
-                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    # Folders of its own: the accessibility bus, started by the session bus,
+    # puts its socket in the cache folder, one path for every run otherwise.
+    runtime = tempfile.mkdtemp(prefix="gtk-dialog-")
+    os.environ.update({"XDG_RUNTIME_DIR": runtime, "XDG_CACHE_HOME": runtime + "/cache"})
+    started = []
     try:
-        import pyatspi
-
-        person = Person(pyatspi, dialog.pid)
-        person.open_dialog()
-        person.select_printer(args.queue)
-        for field in args.fields:
-            where, value = field.split("=", 1)
-            tab, label = where.split("/", 1)
-            person.set_field(tab, label, value)
-        for shot in args.screenshot:
-            tab, path = shot.split("=", 1)
-            person.screenshot(tab, path)
-        person.press_print()
-        try:
-            out, _ = dialog.communicate(timeout=60)
-        except subprocess.TimeoutExpired:
-            fail("the dialog did not close after Print")
-        print(out, end="", flush=True)
-        if dialog.returncode != 0:
-            fail("the dialog did not print")
-        print("printed", flush=True)
+        xvfb, display = start_xvfb()
+        started.append(xvfb)
+        os.environ["DISPLAY"] = display
+        bus, address = start_session_bus()
+        started.append(bus)
+        os.environ.update({"DBUS_SESSION_BUS_ADDRESS": address, "GTK_A11Y": "atspi",
+                           "NO_AT_BRIDGE": "0"})
+        dialog = subprocess.Popen([sys.executable, os.path.abspath(__file__), "--dialog",
+                                   "--pages", str(args.pages), "--job-name", args.job_name],
+                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        started.insert(0, dialog)
+        drive(args, dialog)
     finally:
-        for process in (dialog, bus, xvfb):
+        for process in started:
             if process.poll() is None:
                 process.send_signal(signal.SIGTERM)
                 try:
                     process.wait(timeout=10)
                 except subprocess.TimeoutExpired:
                     process.kill()
+        shutil.rmtree(runtime, ignore_errors=True)
+
+
+def drive(args, dialog):
+    """Sets the fields, takes the screenshots and prints."""
+    import pyatspi
+
+    person = Person(pyatspi, dialog.pid)
+    person.open_dialog()
+    person.select_printer(args.queue)
+    for field in args.fields:
+        where, value = field.split("=", 1)
+        tab, label = where.split("/", 1)
+        person.set_field(tab, label, value)
+    for shot in args.screenshot:
+        tab, path = shot.split("=", 1)
+        person.screenshot(tab, path)
+    person.press_print()
+    try:
+        out, _ = dialog.communicate(timeout=60)
+    except subprocess.TimeoutExpired:
+        fail("the dialog did not close after Print")
+    print(out, end="", flush=True)
+    if dialog.returncode != 0:
+        fail("the dialog did not print")
+    print("printed", flush=True)
 
 
 if __name__ == "__main__":
