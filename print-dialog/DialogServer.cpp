@@ -173,6 +173,13 @@ void DialogServer::routes() {
         sendJson(res, *answer);
     });
 
+    // The panels' own trees, for checking the page against them.
+    s.Get("/api/dump", [this](const httplib::Request&, httplib::Response& res) {
+        auto answer = onDialogThread([this] { return session_.dump(); });
+        if (!answer) return refuse(res, 503, "the dialog is busy or closing");
+        sendJson(res, *answer);
+    });
+
     auto dialogPost = [this](const char* path, std::function<json(const json&)> handler) {
         server_->Post(path, [this, handler](const httplib::Request& req, httplib::Response& res) {
             auto request = body(req, res);

@@ -101,10 +101,7 @@ std::optional<std::string> DialogSession::openPrinter(const std::string& queue) 
     if (ppd.path.empty()) return ppd.error;
 
     auto dialog = std::make_unique<PrintDialog>();
-    if (dialog_) {
-        for (const auto& [key, value] : dialog_->host().printSettings().dictionary())
-            dialog->host().printSettings().setValue(key, std::string_view(value));
-    } else if (!options_.settingsFile.empty()) {
+    if (!dialog_ && !options_.settingsFile.empty()) {
         if (auto error = readSettingsFile(options_.settingsFile, dialog->host().printSettings())) {
             unlink(ppd.path.c_str());
             return *error;
@@ -113,6 +110,11 @@ std::optional<std::string> DialogSession::openPrinter(const std::string& queue) 
     if (auto error = dialog->host().openPPD(ppd.path)) {
         unlink(ppd.path.c_str());
         return *error;
+    }
+    notKept_.clear();
+    if (dialog_) {
+        carrySettings(dialog_->host(), dialog->host());
+        dialog->host().markPPD();
     }
     const bool named = !options_.deliverables.empty();
     std::vector<std::string> names = options_.deliverables;
@@ -133,13 +135,34 @@ std::optional<std::string> DialogSession::openPrinter(const std::string& queue) 
     if (!ppdPath_.empty()) unlink(ppdPath_.c_str());
     ppdPath_ = ppd.path;
     queue_ = queue;
-    ++generation_;
+    ++viewChanges_;
     differ_.forget();
     dialog_->restoreAll();
     if (shownTab_ >= static_cast<int>(dialog_->entries().size())) shownTab_ = -1;
     if (shownTab_ >= 0)
         dialog_->show(*dialog_->entries()[static_cast<std::size_t>(shownTab_)].panel);
     return std::nullopt;
+}
+
+void DialogSession::carrySettings(DialogHost& from, DialogHost& to) {
+    ppd_file_t* oldPPD = from.ppdFile();
+    ppd_file_t* newPPD = to.ppdFile();
+    for (const auto& [key, value] : from.printSettings().dictionary()) {
+        // A PPD choice goes along only where the new printer offers it.
+        if (ppd_option_t* option = findOptionExactly(oldPPD, key)) {
+            ppd_option_t* offered = findOptionExactly(newPPD, key);
+            if (!offered || !findChoiceExactly(offered, value)) {
+                std::string optionText = decodePPDText(oldPPD, option->text).value_or(key);
+                std::string choiceText = value;
+                if (ppd_choice_t* choice = findChoiceExactly(option, value))
+                    choiceText = decodePPDText(oldPPD, choice->text).value_or(value);
+                notKept_.push_back((optionText.empty() ? key : optionText) + " (" +
+                                   (choiceText.empty() ? value : choiceText) + ")");
+                continue;
+            }
+        }
+        to.printSettings().setValue(key, std::string_view(value));
+    }
 }
 
 DialogSession::Phase DialogSession::phase() const {
@@ -197,6 +220,10 @@ json DialogSession::general() const {
 }
 
 json DialogSession::update(bool full) {
+    // What the event loop does after each event: windows post their updates,
+    // and panels bring their controls up to date in them.
+    dialog_->host().dialogWindow().update();
+    if (Window* window = modalWindow()) window->update();
     json u;
     json tabs = json::array();
     for (const auto& entry : dialog_->entries())
@@ -208,15 +235,20 @@ json DialogSession::update(bool full) {
     if (shownTab_ >= 0) {
         PDEPanel* panel = dialog_->entries()[static_cast<std::size_t>(shownTab_)].panel;
         if (View* view = panel->panelView())
-            u["view"] = differ_.diff("panel:" + std::to_string(generation_) + ":" +
-                                         std::to_string(shownTab_),
+            u["view"] = differ_.diff("panel", "panel:" + std::to_string(viewChanges_),
                                      describeTree(*view), full);
     }
+    if (u["view"].is_null()) differ_.clear("panel");
     u["modal"] = nullptr;
-    if (Window* window = modalWindow())
+    Window* window = modalWindow();
+    if (window != sentModal_) ++modalGeneration_;
+    sentModal_ = window;
+    if (window)
         u["modal"] = {{"title", window->title()},
-                      {"tree", differ_.diff("modal:" + std::to_string(modalGeneration_),
+                      {"tree", differ_.diff("modal", "modal:" + std::to_string(modalGeneration_),
                                             describeTree(*window), full)}};
+    else
+        differ_.clear("modal");
     json alerts = json::array();
     const auto& shown = shownAlerts();
     for (; alertsSent_ < shown.size(); ++alertsSent_) {
@@ -270,9 +302,6 @@ json DialogSession::act(const json& request) {
     View* view = viewAtId(*root, *id);
     if (!view) return failure("no such control");
     auto error = applyControlAction(*view, request);
-    // What the event loop does after each event: windows post their updates.
-    dialog_->host().dialogWindow().update();
-    if (Window* window = modalWindow()) window->update();
     json u = update(false);
     if (error) u["error"] = *error;
     if (stringMember(request, "verb") == "edit") {
@@ -294,6 +323,7 @@ json DialogSession::showTab(int panel) {
     if (modalWindow()) return failure("the window \"" + modalWindow()->title() + "\" is open");
     if (panel < -1 || panel >= static_cast<int>(dialog_->entries().size()))
         return failure("no such tab");
+    ++viewChanges_; // the page builds the tab anew, whatever it showed before
     if (panel == -1) {
         dialog_->host().dialogWindow().endEditingFor();
         shownTab_ = -1;
@@ -310,8 +340,19 @@ json DialogSession::changeGeneral(const json& request) {
     dialog_->host().dialogWindow().endEditingFor();
     PrintSettings& settings = dialog_->host().printSettings();
     if (auto printer = stringMember(request, "printer"); printer && *printer != queue_) {
+        // The panels write what they show, so that it can go along.
+        if (!dialog_->saveAll())
+            return failure("The printer was not changed: a panel refused its settings.");
         if (auto error = openPrinter(*printer)) return failure(*error);
-        return update(true);
+        json u = update(true);
+        if (!notKept_.empty()) {
+            std::string list;
+            for (const auto& item : notKept_)
+                list += (list.empty() ? "" : ", ") + item;
+            u["warning"] = "\"" + queue_ +
+                           "\" does not offer these settings, so they were not kept: " + list + ".";
+        }
+        return u;
     }
     if (request.contains("copies")) {
         auto copies = integerMember(request, "copies");
@@ -430,6 +471,15 @@ std::optional<PreviewRequest> DialogSession::previewRequest(json& u) {
     return PreviewRequest{ppd.str(), options_.files.front(),
                           std::filesystem::path(options_.files.front()).filename().string(),
                           jobOptions(), options_.filter};
+}
+
+json DialogSession::dump() {
+    json d = {{"shown", shownTab_}, {"panel", nullptr}, {"modal", nullptr}};
+    if (shownTab_ >= 0)
+        if (View* view = dialog_->entries()[static_cast<std::size_t>(shownTab_)].panel->panelView())
+            d["panel"] = describeTree(*view);
+    if (Window* window = modalWindow()) d["modal"] = describeTree(*window);
+    return d;
 }
 
 void DialogSession::run(Window& window, const std::function<bool()>& isStopped) {

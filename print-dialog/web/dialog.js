@@ -12,6 +12,8 @@ const page = {
   visible: 'general', // general | panel:<n> | summary | preview
   phase: 'open',
   roots: { panel: new Map(), modal: new Map() }, // id -> {node, el, input}
+  keys: { panel: null, modal: null },             // the view each root shows
+  resyncing: false,
   alerts: [],
   polling: null,
 };
@@ -32,6 +34,8 @@ function send(path, body, method = 'POST') {
     }
     const answer = await request(method, path, body);
     applyUpdate(answer);
+    if (body && body.root && body.id !== undefined) resyncControl(body.root, body.id);
+    if (answer.lost) resync();
     return answer;
   };
   // Tests and assistive tools can tell when the page has caught up.
@@ -55,6 +59,8 @@ async function request(method, path, body) {
     let data = null;
     try { data = await res.json(); } catch { data = {}; }
     if (!res.ok && !data.error) data.error = `The dialog answered ${res.status}.`;
+    // The dialog may have gone on without this answer: the page asks again.
+    if (res.status >= 500) data.lost = true;
     return data;
   } catch {
     return { error: 'The print dialog is no longer running. You can close this page.' };
@@ -68,6 +74,20 @@ function act(root, id, verb, extra = {}) {
     return send('/api/action', { root, id, verb });
   }
   return send('/api/action', { root, id, verb, ...extra });
+}
+
+// The whole dialog again, as the panels have it now.
+function resync() {
+  if (page.resyncing || page.phase !== 'open') return;
+  page.resyncing = true;
+  send('/api/state', null, 'GET').finally(() => { page.resyncing = false; });
+}
+
+// A control shows what the panel made of the user's action, also when the
+// panel ignored it (no node changed, so none came back).
+function resyncControl(root, id) {
+  const entry = page.roots[root] && page.roots[root].get(id);
+  if (entry) patch(root, entry);
 }
 
 // ---------- status line ----------
@@ -87,7 +107,11 @@ function applyUpdate(u) {
   if (u.general) renderGeneral(u.general);
   if ('view' in u) {
     if (u.view) renderTree($('tab-panel'), 'panel', u.view);
-    else if (page.visible.startsWith('panel:')) $('tab-panel').replaceChildren();
+    else {
+      page.roots.panel.clear();
+      page.keys.panel = null;
+      $('tab-panel').replaceChildren();
+    }
   }
   if ('modal' in u) renderModal(u.modal);
   if (u.echo) echo(u.echo);
@@ -217,7 +241,13 @@ function isStaticText(node) {
 
 function renderTree(container, root, tree) {
   const map = page.roots[root];
-  if (tree.full || !map.size) {
+  if (!tree.full && tree.key !== page.keys[root]) {
+    // A change of a view this page does not show: never patched in.
+    resync();
+    return;
+  }
+  if (tree.full) {
+    page.keys[root] = tree.key;
     const focused = document.activeElement && document.activeElement.dataset.ctl;
     map.clear();
     const byParent = new Map();
@@ -279,6 +309,7 @@ function bindLabels(built) {
       l.className = text.className;
       l.dataset.id = text.dataset.id;
       l.textContent = text.textContent;
+      l.hidden = text.hidden;
       text.replaceWith(l);
       label.entry.el = l;
     }
@@ -632,20 +663,16 @@ function openContextMenu(root, entry, row, x, y) {
 
 // ---------- modal windows, alerts, help ----------
 
-let modalKey = null;
-
 function renderModal(modal) {
   const dialog = $('modal');
   if (!modal) {
     if (dialog.open) dialog.close();
-    modalKey = null;
+    page.keys.modal = null;
     page.roots.modal.clear();
+    $('modal-body').replaceChildren();
     return;
   }
   $('modal-title').textContent = modal.title;
-  const fresh = modal.tree.key !== modalKey;
-  modalKey = modal.tree.key;
-  if (fresh) page.roots.modal.clear();
   renderTree($('modal-body'), 'modal', modal.tree);
   if (!dialog.open) {
     dialog.showModal();

@@ -12,11 +12,13 @@
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <nlohmann/json.hpp>
 #include <poll.h>
+#include <sstream>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -42,9 +44,22 @@ class Scheduler {
         if (!why.empty()) return why;
         dir = cupsd.dir;
         host = cupsd.host;
-        ProgramResult r = run({"lpadmin", "-h", host, "-p", "pell", "-E", "-v",
-                               "file://" + output(), "-P", shippedPpd()});
-        return r.exitStatus == 0 ? "" : "lpadmin failed: " + r.err;
+        // pell-copy has the same PPD; pell-mono's lacks the watermark colours.
+        std::string mono = dir + "/pell-mono.ppd";
+        {
+            std::istringstream in(readFile(shippedPpd()));
+            std::ofstream out(mono);
+            for (std::string line; std::getline(in, line);)
+                if (line.find("WmColor") == std::string::npos) out << line << '\n';
+        }
+        for (const auto& [queue, ppd] : {std::pair<std::string, std::string>{"pell", shippedPpd()},
+                                         {"pell-copy", shippedPpd()},
+                                         {"pell-mono", mono}}) {
+            ProgramResult r = run({"lpadmin", "-h", host, "-p", queue, "-E", "-v",
+                                   "file://" + dir + "/out/" + queue + ".prn", "-P", ppd});
+            if (r.exitStatus != 0) return "lpadmin failed: " + r.err;
+        }
+        return "";
     }
 
     void stop() {
@@ -412,6 +427,20 @@ TEST(Preview, AWatermarkTextIsRenderedOrRefusedWithTheFiltersReason) {
                 << preview.error;
         }
     }
+}
+
+TEST_F(PrintDialogProgram, EveryTabShowsThePanelsControlsOnEveryVisit) {
+    DialogProgram dialog(*scheduler, {samplePostScript()}, errPath);
+    runScenario("revisit", dialog);
+    EXPECT_NE(scenarioOutput.find("summary: "), std::string::npos) << scenarioOutput;
+    EXPECT_EQ(dialog.wait(), 1);
+}
+
+TEST_F(PrintDialogProgram, APrinterChangeKeepsWhatTheNewPrinterOffers) {
+    DialogProgram dialog(*scheduler, {samplePostScript()}, errPath);
+    runScenario("printerChange", dialog);
+    EXPECT_NE(scenarioOutput.find("Watermark Colour (Red)"), std::string::npos) << scenarioOutput;
+    EXPECT_EQ(dialog.wait(), 1);
 }
 
 TEST_F(PrintDialogProgram, PreviewMarksCoversAndTheInsertedSheet) {

@@ -29,6 +29,89 @@ async function settled(page) {
     null, { timeout: TIMEOUT });
 }
 
+// The page shows exactly the controls the panels have: the same nodes, each
+// visible exactly when it is shown in the panel (not hidden, nor inside a
+// hidden view or an unselected inner tab), with the panel's state. Compares
+// the page with the dialog's dump after every request has been answered.
+async function expectFaithful(page, step) {
+  await settled(page);
+  const dump = await page.evaluate(async () => (await fetch('/api/dump', { cache: 'no-store' })).json());
+  const problems = await page.evaluate((d) => {
+    const out = [];
+    const check = (root, container, nodes) => {
+      const byId = new Map(nodes.map((n) => [n.id, n]));
+      const shown = (n) => {
+        if (n.hidden) return false;
+        if (n.id === '') return true;
+        const parent = byId.get(n.parent);
+        if (parent.kind === 'tabview' && Number(n.id.split('.').pop()) !== parent.selected) return false;
+        return shown(parent);
+      };
+      const els = [...container.querySelectorAll('[data-id]')];
+      const onPage = new Set(els.map((e) => e.dataset.id));
+      for (const id of onPage) if (!byId.has(id)) out.push(`${root} ${id}: on the page, not in the panel`);
+      for (const n of nodes) {
+        const where = `${root} ${n.id} ${n.kind} "${n.name || n.title}"`;
+        const el = container.querySelector(`[data-id="${CSS.escape(n.id)}"]`);
+        if (!el) { out.push(`${where}: missing on the page`); continue; }
+        if (!el.classList.contains(`kind-${n.kind}`)) { out.push(`${where}: the page has ${el.className}`); continue; }
+        const visible = el.checkVisibility();
+        if (visible !== shown(n)) { out.push(`${where}: ${visible ? 'shown' : 'hidden'} on the page`); continue; }
+        if (!visible) continue;
+        const input = el.matches('input, select') ? el : el.querySelector('input, select');
+        const enabled = n.enabled !== false;
+        switch (n.kind) {
+          case 'checkbox': case 'radiobutton':
+            if (input.checked !== (n.state === 1)) out.push(`${where}: ${input.checked ? 'ticked' : 'not ticked'} on the page`);
+            if (input.disabled === enabled) out.push(`${where}: enabled differs`);
+            break;
+          case 'popup': {
+            const titles = [...input.options].map((o) => o.text);
+            if (JSON.stringify(titles) !== JSON.stringify(n.items.map((i) => i.title))) out.push(`${where}: items ${titles}`);
+            if (input.selectedIndex !== n.selected) out.push(`${where}: item ${input.selectedIndex} selected, panel ${n.selected}`);
+            if (input.disabled === enabled) out.push(`${where}: enabled differs`);
+            break;
+          }
+          case 'textfield':
+            if (!n.editable) { if (el.textContent !== n.text) out.push(`${where}: text "${el.textContent}"`); break; }
+            if (document.activeElement !== input && input.value !== n.text) out.push(`${where}: value "${input.value}"`);
+            break;
+          case 'securefield':
+            if (document.activeElement !== input && input.value.length !== n.length) out.push(`${where}: ${input.value.length} characters`);
+            break;
+          case 'radio': {
+            const radios = [...el.querySelectorAll('input[type=radio]')];
+            const at = radios.findIndex((r) => r.checked);
+            const want = n.selected ? n.selected[0] * n.columns + n.selected[1] : -1;
+            if (at !== want) out.push(`${where}: cell ${at} chosen, panel ${want}`);
+            break;
+          }
+          case 'tabview': {
+            const tabs = [...el.querySelector('[role=tablist]').children];
+            const at = tabs.findIndex((t) => t.getAttribute('aria-selected') === 'true');
+            if (at !== n.selected) out.push(`${where}: inner tab ${at} selected, panel ${n.selected}`);
+            break;
+          }
+          case 'table': {
+            const rows = [...el.querySelectorAll('tbody tr')];
+            if (rows.length !== n.rows.length) out.push(`${where}: ${rows.length} rows`);
+            const sel = rows.flatMap((r, i) => (r.getAttribute('aria-selected') === 'true' ? [i] : []));
+            if (JSON.stringify(sel) !== JSON.stringify(n.selectedRows)) out.push(`${where}: rows ${sel} selected`);
+            break;
+          }
+          default: break;
+        }
+      }
+    };
+    if (d.panel) check('panel', document.querySelector('#tab-panel'), d.panel);
+    else if (document.querySelector('#tab-panel [data-id]')) out.push('the page shows a panel the dialog does not');
+    if (d.modal) check('modal', document.querySelector('#modal-body'), d.modal);
+    else if (document.querySelector('#modal').open) out.push('the page shows a window the dialog does not');
+    return out;
+  }, dump);
+  expect(problems.length === 0, `${step}: the page differs from the panels:\n  ${problems.join('\n  ')}`);
+}
+
 async function panelTab(page, name) {
   await page.getByRole('tab', { name, exact: true }).click();
   await page.waitForSelector('#tab-panel .ctl', { timeout: TIMEOUT });
@@ -88,6 +171,89 @@ async function officeReport(page, accessCode) {
 }
 
 const scenarios = {
+  // Every tab twice, a change in between, and the page compared with the
+  // panels after each step; a tick the panel does not take is taken back.
+  async revisit(page) {
+    await ready(page);
+    const changes = {
+      first: {
+        Publishing: () => page.getByRole('checkbox', { name: 'Cover Mode', exact: true }).check(),
+        Watermark: () => page.getByLabel('Print a watermark').check(),
+        'Job Settings': () => page.getByLabel('Use job storage').check(),
+        'Job Accounting': () => page.getByRole('checkbox', { name: 'Job Accounting', exact: true }).check(),
+      },
+      second: {
+        Publishing: () => page.getByRole('tab', { name: 'Page Insert' }).click(),
+        Watermark: () => page.getByLabel('Colour:').selectOption({ label: 'Red' }),
+        'Job Settings': () => page.getByLabel('featuresPopUpButton').selectOption({ label: 'Private Print' }),
+        'Job Accounting': () => page.getByRole('checkbox', { name: 'Job Accounting', exact: true }).uncheck(),
+      },
+    };
+    for (const round of ['first', 'second']) {
+      for (const [tab, change] of Object.entries(changes[round])) {
+        await panelTab(page, tab);
+        await expectFaithful(page, `${round} visit of ${tab}`);
+        await change();
+        await expectFaithful(page, `${round} change on ${tab}`);
+      }
+    }
+    await page.getByRole('tab', { name: 'General', exact: true }).click();
+    await panelTab(page, 'Watermark');
+    await expectFaithful(page, 'Watermark after General');
+    // Publishing with its Cover Mode inner tab: a script ticks the Page
+    // Insert box of the hidden tab; the page shows what the panel made of it.
+    await panelTab(page, 'Publishing');
+    await page.getByRole('tab', { name: 'Cover Mode' }).click();
+    await expectFaithful(page, 'Publishing, Cover Mode tab');
+    await page.evaluate(() => {
+      const box = [...document.querySelectorAll('#tab-panel input[type=checkbox]')]
+        .find((b) => !b.checkVisibility() && b.closest('label').textContent.includes('Page Insert'));
+      box.click();
+    });
+    await expectFaithful(page, 'a tick on a hidden tab');
+    await page.getByRole('tab', { name: 'Summary' }).click();
+    const summary = await page.locator('#summary').textContent();
+    console.log(`summary: ${summary}`);
+    await page.getByRole('button', { name: 'Cancel', exact: true }).click();
+  },
+
+  // The panel settings go along to a printer that offers them; what the
+  // next printer lacks is named, and the rest stays.
+  async printerChange(page) {
+    await ready(page);
+    await panelTab(page, 'Watermark');
+    await page.getByLabel('Print a watermark').check();
+    await page.getByLabel('Colour:').selectOption({ label: 'Red' });
+    await panelTab(page, 'Job Settings');
+    await page.getByLabel('Use job storage').check();
+    await page.getByLabel('featuresPopUpButton').selectOption({ label: 'Private Print' });
+    await settled(page);
+    await page.getByRole('tab', { name: 'General', exact: true }).click();
+    await page.getByLabel('Printer', { exact: true }).selectOption('pell-copy');
+    await settled(page);
+    await panelTab(page, 'Watermark');
+    await expectFaithful(page, 'Watermark on pell-copy');
+    expect(await page.getByLabel('Print a watermark').isChecked(), 'the watermark was dropped on pell-copy');
+    expect(await page.getByLabel('Colour:').inputValue() !== '' &&
+      (await page.getByLabel('Colour:').locator('option:checked').textContent()) === 'Red', 'the colour was dropped');
+    await panelTab(page, 'Job Settings');
+    await expectFaithful(page, 'Job Settings on pell-copy');
+    expect((await page.getByLabel('featuresPopUpButton').locator('option:checked').textContent()) === 'Private Print',
+      'private printing was dropped on pell-copy');
+    await page.getByRole('tab', { name: 'General', exact: true }).click();
+    await page.getByLabel('Printer', { exact: true }).selectOption('pell-mono');
+    await settled(page);
+    const warning = await page.locator('#status').textContent();
+    console.log(`status: ${warning}`);
+    expect(/pell-mono.*not kept.*Red/.test(warning), `no word of what was dropped: "${warning}"`);
+    await panelTab(page, 'Job Settings');
+    await expectFaithful(page, 'Job Settings on pell-mono');
+    expect((await page.getByLabel('featuresPopUpButton').locator('option:checked').textContent()) === 'Private Print',
+      'private printing was dropped on pell-mono');
+    await panelTab(page, 'Watermark');
+    await expectFaithful(page, 'Watermark on pell-mono');
+    await page.getByRole('button', { name: 'Cancel', exact: true }).click();
+  },
   async office(page) {
     await officeReport(page, '4711');
     await page.getByRole('tab', { name: 'Summary' }).click();
