@@ -7,6 +7,18 @@
 
 const $ = (id) => document.getElementById(id);
 
+// The run's token comes in the address's fragment, which the browser sends
+// nowhere; the page keeps it for this tab only (a reload finds it again) and
+// takes it out of the address bar. Every request carries it in a header.
+const TOKEN = (() => {
+  const match = /(?:^#|&)token=([0-9a-f]{64})(?:&|$)/.exec(location.hash);
+  if (match) {
+    sessionStorage.setItem('orvanta-print-token', match[1]);
+    history.replaceState(null, '', location.pathname);
+  }
+  return sessionStorage.getItem('orvanta-print-token') || '';
+})();
+
 const page = {
   tabs: [],          // panel names
   visible: 'general', // general | panel:<n> | summary | preview
@@ -49,12 +61,14 @@ function send(path, body, method = 'POST') {
 
 async function request(method, path, body) {
   try {
+    const headers = { 'X-Orvanta-Token': TOKEN };
+    if (body) headers['Content-Type'] = 'application/json';
     const res = await fetch(path, {
       method,
-      headers: body ? { 'Content-Type': 'application/json' } : {},
+      headers,
       body: body ? JSON.stringify(body) : undefined,
       cache: 'no-store',
-      credentials: 'same-origin',
+      credentials: 'omit',
     });
     let data = null;
     try { data = await res.json(); } catch { data = {}; }
@@ -63,7 +77,8 @@ async function request(method, path, body) {
     if (res.status >= 500) data.lost = true;
     return data;
   } catch {
-    return { error: 'The print dialog is no longer running. You can close this page.' };
+    ended();
+    return { error: ENDED };
   }
 }
 
@@ -88,6 +103,23 @@ function resync() {
 function resyncControl(root, id) {
   const entry = page.roots[root] && page.roots[root].get(id);
   if (entry) patch(root, entry);
+}
+
+// ---------- the end of the program ----------
+
+const ENDED = 'The print dialog has ended. You can close this page.';
+
+function ended() {
+  if (page.phase === 'ended') return;
+  page.phase = 'ended';
+  if (page.polling) { clearInterval(page.polling); page.polling = null; }
+  $('dialog').classList.add('closed');
+  for (const el of document.querySelectorAll('#dialog button, #dialog input, #dialog select')) el.disabled = true;
+  for (const id of ['modal', 'alert', 'help']) if ($(id).open) $(id).close();
+  const banner = $('ended');
+  banner.textContent = ENDED;
+  banner.hidden = false;
+  banner.focus();
 }
 
 // ---------- status line ----------
@@ -118,7 +150,7 @@ function applyUpdate(u) {
   if (u.summary) renderSummary(u.summary);
   if (u.alerts && u.alerts.length) { page.alerts.push(...u.alerts); nextAlert(); }
   if (u.help) openHelp(u.help);
-  if (u.phase) setPhase(u.phase, u.job);
+  if (u.phase && page.phase !== 'ended') setPhase(u.phase, u.job);
   if (u.verdict === 'refused') status('Not printed: a panel refused its settings.', 'error');
 }
 
@@ -808,8 +840,13 @@ function followJob(job) {
 // ---------- life of the page ----------
 
 // The program ends when the page goes away; a reload asks again in time.
-window.addEventListener('pagehide', () => navigator.sendBeacon('/api/closing'));
-setInterval(() => { if (!page.polling) request('GET', '/api/job'); }, 10000);
+window.addEventListener('pagehide', () => {
+  fetch('/api/closing', { method: 'POST', keepalive: true, credentials: 'omit',
+    headers: { 'X-Orvanta-Token': TOKEN, 'Content-Type': 'application/json' }, body: '{}' });
+});
+// Asks now and then whether the program still runs (this is not a user
+// action: it does not keep an idle dialog alive).
+setInterval(() => { if (!page.polling && page.phase !== 'ended') request('GET', '/api/job'); }, 3000);
 
 (async () => {
   const u = await request('GET', '/api/state');

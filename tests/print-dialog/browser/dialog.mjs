@@ -7,6 +7,7 @@
 // be started here (the test harness skips then).
 import { chromium } from 'playwright-core';
 import { existsSync } from 'node:fs';
+import http from 'node:http';
 
 const [scenarioName, address, screenshot] = process.argv.slice(2);
 const CHROMIUM = '/usr/bin/chromium';
@@ -35,7 +36,9 @@ async function settled(page) {
 // the page with the dialog's dump after every request has been answered.
 async function expectFaithful(page, step) {
   await settled(page);
-  const dump = await page.evaluate(async () => (await fetch('/api/dump', { cache: 'no-store' })).json());
+  const dump = await page.evaluate(async () => (await fetch('/api/dump', {
+    cache: 'no-store', headers: { 'X-Orvanta-Token': sessionStorage.getItem('orvanta-print-token') },
+  })).json());
   const problems = await page.evaluate((d) => {
     const out = [];
     const check = (root, container, nodes) => {
@@ -171,6 +174,42 @@ async function officeReport(page, accessCode) {
 }
 
 const scenarios = {
+  // Left alone, the dialog ends after --idle seconds (its polls are not user
+  // actions), and the page says so plainly.
+  async idleEnd(page) {
+    await ready(page);
+    await page.locator('#ended').waitFor({ state: 'visible', timeout: 20000 });
+    console.log(`ended: ${await page.locator('#ended').textContent()}`);
+    expect(await page.getByRole('button', { name: 'Print', exact: true }).isDisabled(), 'Print is still enabled');
+  },
+
+  // The browser holds no cookie for the dialog, and another service on the
+  // loopback that the browser visits gets nothing of it.
+  async noCookie(page) {
+    await ready(page);
+    await panelTab(page, 'Job Settings');
+    await settled(page);
+    const cookies = await page.context().cookies();
+    expect(cookies.length === 0, `cookies: ${JSON.stringify(cookies)}`);
+    expect(!page.url().includes('token'), `the address bar keeps the token: ${page.url()}`);
+    const seen = [];
+    const other = http.createServer((req, res) => { seen.push(JSON.stringify(req.headers)); res.end('other'); });
+    await new Promise((resolve) => other.listen(0, '127.0.0.1', resolve));
+    try {
+      await page.goto(`http://127.0.0.1:${other.address().port}/`);
+    } finally {
+      other.closeAllConnections();
+      other.close();
+    }
+    console.log(`other port saw: ${seen.join(' ')}`);
+    expect(seen.length > 0 && !seen.join('').toLowerCase().includes('cookie'), 'the other port got a cookie');
+    // Back to the dialog: it still answers, and a reload keeps the tab's token.
+    await ready(page);
+    await page.reload();
+    await page.waitForSelector('html[data-ready="1"]', { timeout: TIMEOUT });
+    await panelTab(page, 'Watermark');
+    await page.getByRole('button', { name: 'Cancel', exact: true }).click();
+  },
   // Every tab twice, a change in between, and the page compared with the
   // panels after each step; a tick the panel does not take is taken back.
   async revisit(page) {
@@ -353,6 +392,7 @@ const scenarios = {
     await page.getByLabel('Use test settings').check();
     await page.getByRole('tab', { name: 'Code' }).click();
     const code = page.getByLabel('codeField');
+    await settled(page); // the field is enabled by the tick's answer
     await code.pressSequentially('12a345', { delay: 20 });
     await page.waitForFunction(() => !document.querySelector('[aria-busy=true]'));
     await expectValue(code, '1234');
@@ -389,7 +429,8 @@ async function expectValue(locator, wanted) {
     if (await locator.inputValue() === wanted) return;
     await new Promise((r) => setTimeout(r, 50));
   }
-  throw new Failure(`the field shows "${await locator.inputValue()}", expected "${wanted}"`);
+  const focus = await locator.page().evaluate(() => document.activeElement?.outerHTML.slice(0, 200));
+  throw new Failure(`the field shows "${await locator.inputValue()}", expected "${wanted}" (focus on ${focus})`);
 }
 
 async function main() {
@@ -419,7 +460,11 @@ async function main() {
     page.setDefaultTimeout(TIMEOUT);
     const errors = [];
     page.on('pageerror', (e) => errors.push(e.message));
-    page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+    // Once the program has ended (cancelled, printed, idle), the browser itself
+    // reports the page's next poll as a refused connection.
+    page.on('console', (m) => {
+      if (m.type() === 'error' && !/ERR_CONNECTION_REFUSED/.test(m.text())) errors.push(m.text());
+    });
     await scenario(page);
     if (screenshot) await page.screenshot({ path: screenshot });
     // A Content-Security-Policy violation or a script error fails the scenario.
