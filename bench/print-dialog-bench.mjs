@@ -25,7 +25,7 @@ const headerToBody = [];
 const previews = [];
 for (let run = 0; run < RUNS; ++run) {
   const started = Date.now();
-  const child = spawn(program, ['--no-browser', '--printer', 'pell', job], { stdio: ['ignore', 'pipe', 'ignore'] });
+  const child = spawn(program, ['--no-browser', '--printer', 'pell', job], { stdio: ['ignore', 'pipe', process.env.ORV_TIME ? 'inherit' : 'ignore'] });
   const address = await new Promise((resolve) => {
     createInterface({ input: child.stdout }).on('line', (l) => { const m = l.match(/http:\S+/); if (m) resolve(m[0]); });
   });
@@ -39,17 +39,16 @@ for (let run = 0; run < RUNS; ++run) {
   firstPaints.push(paint.at - started);
   await page.getByRole('tab', { name: 'Watermark' }).click();
   await page.getByLabel('Print a watermark').waitFor();
-  // The same request the page sends for a click on the first control, on
-  // the page's own keep-alive connection.
+  // The same request the page sends for a click on the first control (a
+  // small request goes in a header), on the page's keep-alive connection.
   const timings = await page.evaluate(async (count) => {
     const token = sessionStorage.getItem('orvanta-print-token');
     const out = [];
     for (let i = 0; i < count; ++i) {
       const url = `/api/action?n=${i}`;
       const t0 = performance.now();
-      const res = await fetch(url, { method: 'POST',
-        headers: { 'Content-Type': 'application/json', 'X-Orvanta-Token': token },
-        body: JSON.stringify({ root: 'panel', id: '0', verb: 'click' }) });
+      const res = await fetch(url, { method: 'POST', headers: { 'X-Orvanta-Token': token,
+        'X-Orvanta-Request': encodeURIComponent(JSON.stringify({ root: 'panel', id: '0', verb: 'click' })) } });
       await res.json();
       const t1 = performance.now();
       const entry = performance.getEntriesByName(new URL(url, location.href).href).pop();

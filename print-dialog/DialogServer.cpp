@@ -37,6 +37,28 @@ void refuse(httplib::Response& res, int status, const std::string& why) {
     sendJson(res, {{"error", why}}, status);
 }
 
+// %XX escapes decoded, every other byte kept; none for a broken escape.
+std::optional<std::string> percentDecoded(std::string_view text) {
+    auto hex = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out.push_back(text[i]);
+            continue;
+        }
+        if (i + 2 >= text.size() || hex(text[i + 1]) < 0 || hex(text[i + 2]) < 0)
+            return std::nullopt;
+        out.push_back(static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2])));
+        i += 2;
+    }
+    return out;
+}
+
 // A small non-negative decimal from a path segment; none for anything else.
 std::optional<int> smallIndex(const std::string& text) {
     if (text.empty() || text.size() > 4) return std::nullopt;
@@ -179,6 +201,9 @@ void DialogServer::routes() {
             refuse(res, 403, *why);
             return httplib::Server::HandlerResponse::Handled;
         }
+        // No compression on the loopback: brotli took 5 ms of every answer.
+        // The request is a plain object of the server's, handed over as const.
+        const_cast<httplib::Request&>(req).headers.erase("Accept-Encoding");
         if (access == Access::api) {
             std::lock_guard lock(mutex_);
             lastRequest_ = Clock::now();
@@ -219,6 +244,14 @@ void DialogServer::routes() {
             if (tooLarge) {
                 res.set_header("Connection", "close");
                 return refuse(res, 413, "the request is too large");
+            }
+            // A small request comes in a header, percent-encoded, with no body:
+            // the browser sends a body on a path of its own that costs a
+            // millisecond or two per request.
+            if (text.empty() && req.has_header(kRequestHeader.data())) {
+                auto decoded = percentDecoded(req.get_header_value(kRequestHeader.data()));
+                if (!decoded) return refuse(res, 400, "the request header is not percent-encoded");
+                text = std::move(*decoded);
             }
             json parsed = text.empty() ? json::object() : json::parse(text, nullptr, false);
             if (parsed.is_discarded() || !parsed.is_object())

@@ -76,6 +76,8 @@ class DialogServer {
     bool pageSawTheEnd() const { return sawTheEnd_; }
 
     static constexpr std::size_t kMaxBody = 1 << 20;
+    // Where the page puts a small request instead of the body.
+    static constexpr std::string_view kRequestHeader = "X-Orvanta-Request";
     static constexpr std::chrono::seconds kSilentConnection{5};
     static constexpr int kWorkers = 64;
 

@@ -62,11 +62,19 @@ function send(path, body, method = 'POST') {
 async function request(method, path, body) {
   try {
     const headers = { 'X-Orvanta-Token': TOKEN };
-    if (body) headers['Content-Type'] = 'application/json';
+    // A small request goes in a header: a body costs the browser a
+    // millisecond or two on its own upload path.
+    let text = body ? JSON.stringify(body) : undefined;
+    if (text !== undefined && text.length <= 2048) {
+      headers['X-Orvanta-Request'] = encodeURIComponent(text);
+      text = undefined;
+    } else if (text !== undefined) {
+      headers['Content-Type'] = 'application/json';
+    }
     const res = await fetch(path, {
       method,
       headers,
-      body: body ? JSON.stringify(body) : undefined,
+      body: text,
       cache: 'no-store',
       credentials: 'omit',
     });
