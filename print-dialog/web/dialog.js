@@ -312,11 +312,16 @@ function renderTree(container, root, tree) {
   }
 }
 
+// Controls that do not show their own title: the layout's title becomes a
+// visible label beside them, which is also their accessible name.
+const LABELLED_KINDS = new Set(['popup', 'textfield', 'securefield', 'radio', 'table', 'stepper']);
+
 function build(root, node, byParent, map) {
   const children = byParent.get(node.id) || [];
   const entry = { node, el: null, input: null, body: null };
   const make = builders[node.kind] || builders.view;
   make(root, entry, children);
+  if (LABELLED_KINDS.has(node.kind) && !isStaticText(node) && node.title) labelWith(entry, node.title);
   entry.el.dataset.id = node.id;
   entry.el.classList.add('ctl', `kind-${node.kind}`);
   if (entry.input) entry.input.dataset.ctl = `${root}/${node.id}`;
@@ -324,36 +329,78 @@ function build(root, node, byParent, map) {
   if (entry.body) {
     const built = children.map((child) => ({ child, entry: build(root, child, byParent, map) }));
     for (const { entry: e } of built) entry.body.append(e.el);
-    bindLabels(built);
+    bindLabels(entry, built);
+    // A field with its stepper reads as one line.
+    if (node.kind === 'box' && built.some(({ child }) => child.kind === 'stepper')) entry.el.classList.add('row');
+    for (const { child, entry: e } of built) if (child.kind === 'stepper') patch(root, e);
+    if (node.kind === 'window') placeWindowButtons(entry, built);
   }
   patch(root, entry);
   return entry;
 }
 
-// A static text right before a control without a title of its own is that
-// control's label, as it reads in the layout.
-function bindLabels(built) {
-  for (let i = 0; i + 1 < built.length; ++i) {
-    const label = built[i];
-    const next = built[i + 1];
-    if (!isStaticText(label.child) || !INPUT_KINDS.has(next.child.kind) || !next.entry.input) continue;
-    if (next.child.kind === 'textfield' && !next.child.editable) continue;
-    const text = label.entry.el;
-    const target = next.entry.input;
-    if (!text.id) text.id = `ctl-label-${++uid}`;
-    target.setAttribute('aria-labelledby', text.id);
-    if (target.tagName === 'INPUT' || target.tagName === 'SELECT') {
-      const l = document.createElement('label');
-      l.htmlFor = target.id;
-      l.id = text.id;
-      l.className = text.className;
-      l.dataset.id = text.dataset.id;
-      l.textContent = text.textContent;
-      l.hidden = text.hidden;
-      text.replaceWith(l);
-      label.entry.el = l;
+// Puts a visible label before the control; the control's element becomes
+// the pair, so that hiding it hides its label too.
+function labelWith(entry, text) {
+  const wrap = document.createElement('div');
+  wrap.className = 'field';
+  const input = entry.input;
+  const label = document.createElement(input && (input.tagName === 'INPUT' || input.tagName === 'SELECT') ? 'label' : 'span');
+  label.className = 'field-label';
+  label.id = `ctl-label-${++uid}`;
+  label.textContent = text;
+  if (label.tagName === 'LABEL') label.htmlFor = input.id;
+  else if (input) input.setAttribute('aria-labelledby', label.id);
+  wrap.append(label, entry.el);
+  entry.el = wrap;
+  entry.labelText = text;
+}
+
+// The name of an untitled control, from what stands before it in the layout:
+// a static text; a check box or radio choice ending in a colon ("Access
+// code:", "Custom job name:"), which switches the field on; or, for the first
+// control of a titled box, the box's title ("Angle:").
+function bindLabels(parent, built) {
+  built.forEach(({ child, entry }, i) => {
+    if (!LABELLED_KINDS.has(child.kind) || isStaticText(child) || entry.labelText || !entry.input) return;
+    const before = i > 0 ? built[i - 1] : null;
+    const target = entry.input;
+    if (before && isStaticText(before.child) && !before.child.hidden && before.child.text) {
+      if (!before.entry.el.id) before.entry.el.id = `ctl-label-${++uid}`;
+      target.setAttribute('aria-labelledby', before.entry.el.id);
+      entry.labelText = before.child.text;
+    } else if (before && before.child.kind === 'checkbox' && /:\s*$/.test(before.child.title)) {
+      if (!before.entry.text.id) before.entry.text.id = `ctl-label-${++uid}`;
+      target.setAttribute('aria-labelledby', before.entry.text.id);
+      entry.labelText = before.child.title;
+    } else if (before && before.child.kind === 'radio' && before.child.cells.length &&
+               /:\s*$/.test(before.child.cells[before.child.cells.length - 1].title)) {
+      entry.labelText = before.child.cells[before.child.cells.length - 1].title;
+      target.setAttribute('aria-label', entry.labelText);
+    } else if (i === 0 && parent.node.kind === 'box' && parent.node.title) {
+      if (!parent.legend.id) parent.legend.id = `ctl-label-${++uid}`;
+      target.setAttribute('aria-labelledby', parent.legend.id);
+      entry.labelText = parent.node.title;
     }
-  }
+    // A stepper beside a labelled field steps that field's value.
+    const after = built[i + 1];
+    if (entry.labelText && after && after.child.kind === 'stepper' && !after.entry.labelText)
+      after.entry.labelText = entry.labelText;
+  });
+}
+
+// A window's OK and Cancel buttons sit in one row at its foot, Cancel first,
+// OK last and default, as desktop dialogs have them.
+function placeWindowButtons(win, built) {
+  const find = (re) => built.find(({ child }) => child.kind === 'button' && re.test(child.title.trim()));
+  const ok = find(/^OK$/i);
+  const cancel = find(/^Cancel$/i);
+  if (!ok && !cancel) return;
+  const row = document.createElement('div');
+  row.className = 'window-buttons';
+  if (cancel) row.append(cancel.entry.el);
+  if (ok) { ok.entry.el.classList.add('default'); row.append(ok.entry.el); }
+  win.body.append(row);
 }
 
 function newId() { return `ctl-${++uid}`; }
@@ -572,14 +619,12 @@ function patch(root, entry) {
       node.items.forEach((item, i) => { input.options[i].disabled = !item.enabled; });
       input.selectedIndex = node.selected;
       input.disabled = !enabled || closed;
-      if (!input.hasAttribute('aria-labelledby')) input.setAttribute('aria-label', node.title || node.name);
       break;
     }
     case 'radio': {
-      el.style.gridTemplateColumns = `repeat(${node.columns}, max-content)`;
-      el.disabled = !enabled || closed;
-      if (!el.hasAttribute('aria-labelledby')) el.setAttribute('aria-label', node.title || node.name);
-      el.replaceChildren(...node.cells.map((cell, i) => {
+      input.style.gridTemplateColumns = `repeat(${node.columns}, max-content)`;
+      input.disabled = !enabled || closed;
+      input.replaceChildren(...node.cells.map((cell, i) => {
         const r = Math.floor(i / node.columns);
         const c = i % node.columns;
         const label = document.createElement('label');
@@ -610,12 +655,11 @@ function patch(root, entry) {
       }
       input.disabled = !enabled || closed;
       input.readOnly = !node.editable;
-      if (!input.hasAttribute('aria-labelledby')) input.setAttribute('aria-label', node.title || node.name);
       break;
     case 'stepper':
       entry.up.disabled = entry.down.disabled = !enabled || closed;
-      entry.up.setAttribute('aria-label', `Increase ${node.title || node.name} (${node.value})`);
-      entry.down.setAttribute('aria-label', `Decrease ${node.title || node.name} (${node.value})`);
+      entry.up.setAttribute('aria-label', `Increase ${entry.labelText || 'the value'} (${node.value})`);
+      entry.down.setAttribute('aria-label', `Decrease ${entry.labelText || 'the value'} (${node.value})`);
       break;
     case 'tabview':
       entry.tabs.forEach((b, i) => {
@@ -638,7 +682,6 @@ function patch(root, entry) {
       break;
     }
     case 'table': {
-      if (!input.hasAttribute('aria-labelledby')) input.setAttribute('aria-label', node.title || node.name);
       entry.head.replaceChildren(...node.columns.map((col) => {
         const th = document.createElement('th');
         const b = document.createElement('button');
@@ -757,13 +800,11 @@ $('help-button').addEventListener('click', () => {
 // ---------- summary ----------
 
 function renderSummary(summary) {
-  const list = $('summary');
-  list.replaceChildren();
-  for (const panel of summary) {
-    const head = document.createElement('div');
+  $('summary').replaceChildren(...summary.flatMap((panel) => {
+    const head = document.createElement('h2');
     head.className = 'panel';
     head.textContent = panel.panel;
-    list.append(head);
+    const list = document.createElement('dl');
     for (const [title, text] of panel.items) {
       const dt = document.createElement('dt');
       const dd = document.createElement('dd');
@@ -771,7 +812,8 @@ function renderSummary(summary) {
       dd.textContent = text;
       list.append(dt, dd);
     }
-  }
+    return [head, list];
+  }));
 }
 
 // ---------- preview ----------

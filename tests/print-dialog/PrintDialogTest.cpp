@@ -582,6 +582,12 @@ TEST_F(PrintDialogProgram, NoCookieAndNoTokenReachAnotherLoopbackPort) {
     EXPECT_EQ(scenarioOutput.find(dialog.token), std::string::npos) << scenarioOutput;
 }
 
+TEST_F(PrintDialogProgram, EveryTabAndWindowPassesAxeWithLabelsAPersonReads) {
+    DialogProgram dialog(*scheduler, {samplePostScript()}, errPath);
+    runScenario("accessibility", dialog);
+    EXPECT_NE(scenarioOutput.find("accessible: window-alert"), std::string::npos) << scenarioOutput;
+}
+
 TEST_F(PrintDialogProgram, PreviewMarksCoversAndTheInsertedSheet) {
     DialogProgram dialog(*scheduler, {samplePostScript()}, errPath);
     runScenario("preview", dialog);

@@ -6,7 +6,8 @@
 // 1 with the reason on stderr when it failed, and 77 when no browser could
 // be started here (the test harness skips then).
 import { chromium } from 'playwright-core';
-import { existsSync } from 'node:fs';
+import { existsSync, readFileSync, mkdirSync } from 'node:fs';
+import { createRequire } from 'node:module';
 import http from 'node:http';
 
 const [scenarioName, address, screenshot] = process.argv.slice(2);
@@ -115,6 +116,34 @@ async function expectFaithful(page, step) {
   expect(problems.length === 0, `${step}: the page differs from the panels:\n  ${problems.join('\n  ')}`);
 }
 
+// axe-core's checks on the page as it stands, and no accessible name that is
+// an outlet identifier of the layout. With SCREENSHOT_DIR set, the view is
+// also saved there as <name>.png.
+const AXE = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+async function expectAccessible(page, name) {
+  await settled(page);
+  if (process.env.SCREENSHOT_DIR) {
+    mkdirSync(process.env.SCREENSHOT_DIR, { recursive: true });
+    await page.screenshot({ path: `${process.env.SCREENSHOT_DIR}/${name}.png` });
+  }
+  if (!(await page.evaluate(() => 'axe' in window))) await page.evaluate(AXE);
+  const violations = await page.evaluate(async () => (await window.axe.run(document, { resultTypes: ['violations'] })).violations
+    .map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target.join(' ')).join(', ')})`));
+  expect(violations.length === 0, `${name}: axe-core reports:\n  ${violations.join('\n  ')}`);
+  const dump = await page.evaluate(async () => (await fetch('/api/dump', {
+    cache: 'no-store', headers: { 'X-Orvanta-Token': sessionStorage.getItem('orvanta-print-token') },
+  })).json());
+  const outlets = new Set([...(dump.panel || []), ...(dump.modal || [])].map((n) => n.name).filter(Boolean));
+  const names = await page.evaluate(() => [...document.querySelectorAll('#tab-panel *, #modal *')]
+    .filter((el) => el.matches('input, select, button, table, [role], fieldset'))
+    .map((el) => [el.getAttribute('aria-label'), ...(el.getAttribute('aria-labelledby') || '').split(' ')
+      .map((id) => document.getElementById(id)?.textContent), ...[...(el.labels || [])].map((l) => l.textContent)])
+    .flat().filter(Boolean).map((t) => t.trim()));
+  const outletNames = names.filter((t) => outlets.has(t));
+  expect(outletNames.length === 0, `${name}: accessible names that are outlet identifiers: ${outletNames.join(', ')}`);
+  console.log(`accessible: ${name}`);
+}
+
 async function panelTab(page, name) {
   await page.getByRole('tab', { name, exact: true }).click();
   await page.waitForSelector('#tab-panel .ctl', { timeout: TIMEOUT });
@@ -149,11 +178,11 @@ async function officeReport(page, accessCode) {
   await ready(page);
   await panelTab(page, 'Job Settings');
   await page.getByLabel('Use job storage').check();
-  await page.getByLabel('featuresPopUpButton').selectOption({ label: 'Private Print' });
+  await page.getByLabel('Function:').selectOption({ label: 'Private Print' });
   await settled(page);
-  const access = page.getByLabel('Access code:');
+  const access = page.getByRole('checkbox', { name: 'Access code:' });
   if (!(await access.isChecked())) await access.check();
-  const code = page.getByLabel('accessCodeTextField');
+  const code = page.getByRole('textbox', { name: 'Access code:' });
   await code.fill(''); // the panel offers the user's own default code
   await code.pressSequentially(accessCode, { delay: 20 });
   if (accessCode === '47x') await expectValue(code, '47'); // refused as typed
@@ -174,6 +203,78 @@ async function officeReport(page, accessCode) {
 }
 
 const scenarios = {
+  // Every tab and window: axe-core finds nothing, and no control is named by
+  // its outlet identifier. Also the screenshots for the manual.
+  async accessibility(page) {
+    await ready(page);
+    await expectAccessible(page, 'general');
+    await panelTab(page, 'Publishing');
+    await page.getByRole('checkbox', { name: 'Cover Mode', exact: true }).check();
+    await expectAccessible(page, 'publishing-cover-mode');
+    await page.getByRole('tab', { name: 'Page Insert' }).click();
+    await page.getByRole('checkbox', { name: 'Page Insert', exact: true }).check();
+    await expectAccessible(page, 'publishing-page-insert');
+    await page.getByRole('checkbox', { name: 'Page Insert', exact: true }).uncheck(); // no pages named
+    await panelTab(page, 'Watermark');
+    await page.getByLabel('Print a watermark').check();
+    await expectAccessible(page, 'watermark');
+    await panelTab(page, 'Job Settings');
+    await page.getByLabel('Use job storage').check();
+    await page.getByLabel('Function:').selectOption({ label: 'Private Print' });
+    await expectAccessible(page, 'job-settings-private-print');
+    await page.getByLabel('Function:').selectOption({ label: 'Custom Box' });
+    await expectAccessible(page, 'job-settings-custom-box');
+    const modal = page.locator('#modal');
+    await page.getByRole('button', { name: 'Custom Box Settings...' }).click();
+    await modal.waitFor({ state: 'visible' });
+    await expectAccessible(page, 'window-custom-box-settings');
+    await modal.getByRole('button', { name: 'Cancel', exact: true }).click();
+    await modal.waitFor({ state: 'hidden' });
+    await page.getByLabel('Function:').selectOption({ label: 'Private Print' });
+    await panelTab(page, 'Job Accounting');
+    await page.getByRole('checkbox', { name: 'Job Accounting', exact: true }).check();
+    await expectAccessible(page, 'job-accounting');
+    await page.getByRole('button', { name: 'Edit List...' }).click();
+    await modal.waitFor({ state: 'visible' });
+    await expectAccessible(page, 'window-account-id-list');
+    await modal.getByRole('button', { name: 'Add...' }).click();
+    await page.waitForFunction(() => document.querySelector('#modal-title').textContent === 'Add Account ID');
+    await expectAccessible(page, 'window-add-account-id');
+    await modal.getByLabel('Account ID').fill('12345678');
+    await modal.getByLabel('Account ID').press('Tab');
+    await modal.getByLabel('Description').fill('Marketing');
+    await modal.getByLabel('Description').press('Tab');
+    await modal.getByRole('button', { name: 'OK', exact: true }).click();
+    await page.waitForFunction(() => document.querySelector('#modal-title').textContent === 'Account ID List');
+    await modal.getByRole('button', { name: 'OK', exact: true }).click();
+    await modal.waitFor({ state: 'hidden' });
+    await page.getByRole('button', { name: 'Choose...' }).click();
+    await modal.waitFor({ state: 'visible' });
+    await expectAccessible(page, 'window-choose-account-id');
+    await modal.locator('table').focus();
+    await page.keyboard.press('ArrowDown');
+    await page.waitForFunction(() => document.querySelector('#modal tr[aria-selected=true]'));
+    await page.keyboard.press('Enter');
+    await modal.waitFor({ state: 'hidden' });
+    await page.getByRole('button', { name: 'Help', exact: true }).click();
+    await page.locator('#help').waitFor({ state: 'visible' });
+    await expectAccessible(page, 'window-help');
+    await page.getByRole('button', { name: 'Close', exact: true }).click();
+    await page.getByRole('tab', { name: 'Summary' }).click();
+    await expectAccessible(page, 'summary');
+    await page.getByRole('tab', { name: 'Preview' }).click();
+    await page.waitForSelector('#sheets li', { timeout: 90000 });
+    await expectAccessible(page, 'preview');
+    // An alert: the access code emptied, then Print.
+    await panelTab(page, 'Job Settings');
+    await page.getByRole('textbox', { name: 'Access code:' }).fill('');
+    await page.getByRole('textbox', { name: 'Access code:' }).press('Tab');
+    await page.getByRole('button', { name: 'Print', exact: true }).click();
+    await page.locator('#alert').waitFor({ state: 'visible' });
+    await expectAccessible(page, 'window-alert');
+    await page.keyboard.press('Enter');
+    await page.getByRole('button', { name: 'Cancel', exact: true }).click();
+  },
   // Left alone, the dialog ends after --idle seconds (its polls are not user
   // actions), and the page says so plainly.
   async idleEnd(page) {
@@ -224,7 +325,7 @@ const scenarios = {
       second: {
         Publishing: () => page.getByRole('tab', { name: 'Page Insert' }).click(),
         Watermark: () => page.getByLabel('Colour:').selectOption({ label: 'Red' }),
-        'Job Settings': () => page.getByLabel('featuresPopUpButton').selectOption({ label: 'Private Print' }),
+        'Job Settings': () => page.getByLabel('Function:').selectOption({ label: 'Private Print' }),
         'Job Accounting': () => page.getByRole('checkbox', { name: 'Job Accounting', exact: true }).uncheck(),
       },
     };
@@ -265,7 +366,7 @@ const scenarios = {
     await page.getByLabel('Colour:').selectOption({ label: 'Red' });
     await panelTab(page, 'Job Settings');
     await page.getByLabel('Use job storage').check();
-    await page.getByLabel('featuresPopUpButton').selectOption({ label: 'Private Print' });
+    await page.getByLabel('Function:').selectOption({ label: 'Private Print' });
     await settled(page);
     await page.getByRole('tab', { name: 'General', exact: true }).click();
     await page.getByLabel('Printer', { exact: true }).selectOption('pell-copy');
@@ -277,7 +378,7 @@ const scenarios = {
       (await page.getByLabel('Colour:').locator('option:checked').textContent()) === 'Red', 'the colour was dropped');
     await panelTab(page, 'Job Settings');
     await expectFaithful(page, 'Job Settings on pell-copy');
-    expect((await page.getByLabel('featuresPopUpButton').locator('option:checked').textContent()) === 'Private Print',
+    expect((await page.getByLabel('Function:').locator('option:checked').textContent()) === 'Private Print',
       'private printing was dropped on pell-copy');
     await page.getByRole('tab', { name: 'General', exact: true }).click();
     await page.getByLabel('Printer', { exact: true }).selectOption('pell-mono');
@@ -287,7 +388,7 @@ const scenarios = {
     expect(/pell-mono.*not kept.*Red/.test(warning), `no word of what was dropped: "${warning}"`);
     await panelTab(page, 'Job Settings');
     await expectFaithful(page, 'Job Settings on pell-mono');
-    expect((await page.getByLabel('featuresPopUpButton').locator('option:checked').textContent()) === 'Private Print',
+    expect((await page.getByLabel('Function:').locator('option:checked').textContent()) === 'Private Print',
       'private printing was dropped on pell-mono');
     await panelTab(page, 'Watermark');
     await expectFaithful(page, 'Watermark on pell-mono');
@@ -318,7 +419,7 @@ const scenarios = {
     await ready(page);
     await panelTab(page, 'Job Settings');
     await page.getByLabel('Use job storage').check();
-    await page.getByLabel('featuresPopUpButton').selectOption({ label: 'Custom Box' });
+    await page.getByLabel('Function:').selectOption({ label: 'Custom Box' });
     const modal = page.locator('#modal');
     await page.getByRole('button', { name: 'Custom Box Settings...' }).click();
     await modal.waitFor({ state: 'visible' });
@@ -328,10 +429,10 @@ const scenarios = {
     await page.getByRole('button', { name: 'Print', exact: true }).click();
     await modal.waitFor({ state: 'visible' });
     console.log(`prompt: ${await page.locator('#modal-title').textContent()}`);
-    await modal.getByLabel('boxNumberTextField').fill('7');
-    await modal.getByLabel('boxNumberTextField').press('Tab');
-    await modal.getByLabel('passwordSecureTextField').fill('1234');
-    await modal.getByLabel('passwordSecureTextField').press('Tab');
+    await modal.getByLabel('Box number:').fill('7');
+    await modal.getByLabel('Box number:').press('Tab');
+    await modal.getByLabel('Password:').fill('1234');
+    await modal.getByLabel('Password:').press('Tab');
     await modal.getByRole('button', { name: 'OK', exact: true }).click();
     await waitForJob(page, 'completed');
     console.log(await page.locator('#job').textContent());
@@ -391,7 +492,8 @@ const scenarios = {
     await panelTab(page, 'Test Panel');
     await page.getByLabel('Use test settings').check();
     await page.getByRole('tab', { name: 'Code' }).click();
-    const code = page.getByLabel('codeField');
+    // The host's test panel has no labels: its field is the Code tab's first text box.
+    const code = page.getByRole('tabpanel', { name: 'Code' }).getByRole('textbox').first();
     await settled(page); // the field is enabled by the tick's answer
     await code.pressSequentially('12a345', { delay: 20 });
     await page.waitForFunction(() => !document.querySelector('[aria-busy=true]'));
@@ -401,7 +503,7 @@ const scenarios = {
     const modal = page.locator('#modal');
     await modal.waitFor({ state: 'visible', timeout: TIMEOUT });
     expect(await page.locator('#modal-title').textContent() === 'Note', 'the modal window has no title');
-    await page.getByLabel('noteField').fill('seen');
+    await modal.getByRole('textbox').fill('seen');
     await page.getByRole('button', { name: 'OK', exact: true }).click();
     await modal.waitFor({ state: 'hidden', timeout: TIMEOUT });
     await page.getByRole('tab', { name: 'Summary' }).click();
