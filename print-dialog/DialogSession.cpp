@@ -5,6 +5,7 @@
 #include "ControlTree.hpp"
 #include "JobOptions.hpp"
 #include "PPDText.hpp"
+#include "PageRanges.hpp"
 #include "SettingsFile.hpp"
 #include "TextField.hpp"
 #include "Window.hpp"
@@ -22,6 +23,8 @@ namespace {
 using nlohmann::json;
 
 constexpr int kMaxCopies = 9999;
+constexpr std::string_view kPageRangesKey = "page-ranges";
+constexpr std::string_view kOrientationKey = "orientation-requested";
 const std::vector<int> kPagesPerSheet = {1, 2, 4, 6, 9, 16};
 
 // The two-sided choices of a queue whose PPD has no Duplex option.
@@ -32,6 +35,36 @@ struct SidesChoice {
 constexpr SidesChoice kSidesChoices[] = {{"one-sided", "Off (One-Sided)"},
                                          {"two-sided-long-edge", "Long-Edge Binding"},
                                          {"two-sided-short-edge", "Short-Edge Binding"}};
+
+// The PPD options the General tab offers, in its order, where the queue's PPD has them.
+struct GeneralPPDOption {
+    const char* option;
+    const char* label;
+};
+constexpr GeneralPPDOption kGeneralPPDOptions[] = {{"PageSize", "Paper size"},
+                                                   {"InputSlot", "Paper source"},
+                                                   {"MediaType", "Paper type"},
+                                                   {"ColorModel", "Colour mode"}};
+
+// orientation-requested as IPP numbers it.
+struct OrientationChoice {
+    const char* value;
+    const char* title;
+};
+constexpr OrientationChoice kOrientations[] = {{"3", "Portrait"}, {"4", "Landscape"}};
+
+// The choices of a PPD option with decodable texts, and the marked one.
+json ppdChoices(ppd_file_t* ppd, ppd_option_t* option) {
+    json choices = {{"choices", json::array()}, {"selected", ""}};
+    for (int c = 0; c < option->num_choices; ++c) {
+        auto title = decodePPDText(ppd, option->choices[c].text);
+        if (!title) continue;
+        choices["choices"].push_back({{"value", option->choices[c].choice}, {"title", *title}});
+    }
+    if (ppd_choice_t* marked = ppdFindMarkedChoice(ppd, option->keyword))
+        choices["selected"] = marked->choice;
+    return choices;
+}
 
 std::optional<int> integerMember(const json& request, const char* key) {
     auto it = request.find(key);
@@ -196,13 +229,7 @@ json DialogSession::general() const {
     json duplex = {{"choices", json::array()}, {"selected", ""}};
     ppd_file_t* ppd = dialog_->host().ppdFile();
     if (ppd_option_t* option = findOptionExactly(ppd, "Duplex")) {
-        for (int c = 0; c < option->num_choices; ++c) {
-            auto title = decodePPDText(ppd, option->choices[c].text);
-            if (!title) continue;
-            duplex["choices"].push_back({{"value", option->choices[c].choice}, {"title", *title}});
-        }
-        if (ppd_choice_t* marked = ppdFindMarkedChoice(ppd, "Duplex"))
-            duplex["selected"] = marked->choice;
+        duplex = ppdChoices(ppd, option);
     } else {
         for (const auto& choice : kSidesChoices)
             duplex["choices"].push_back({{"value", choice.value}, {"title", choice.title}});
@@ -211,12 +238,32 @@ json DialogSession::general() const {
     int nup = 1;
     if (auto value = settings.value("number-up"))
         std::from_chars(value->data(), value->data() + value->size(), nup);
+    json ppdOptions = json::array();
+    for (const auto& general : kGeneralPPDOptions)
+        if (ppd_option_t* option = findOptionExactly(ppd, general.option)) {
+            json choices = ppdChoices(ppd, option);
+            choices["option"] = general.option;
+            choices["label"] = general.label;
+            ppdOptions.push_back(std::move(choices));
+        }
+    json orientations = json::array();
+    for (const auto& o : kOrientations)
+        orientations.push_back({{"value", o.value}, {"title", o.title}});
+    json files = json::array();
+    for (const auto& file : options_.files)
+        files.push_back(std::filesystem::path(file).filename().string());
     return {{"printers", std::move(printers)},
             {"printer", queue_},
             {"copies", copies},
+            {"collate", settings.value("collate").value_or("true") != "false"},
+            {"pageRanges", settings.value(kPageRangesKey).value_or("")},
             {"duplex", std::move(duplex)},
             {"nup", {{"choices", kPagesPerSheet}, {"selected", nup}}},
-            {"files", options_.files.size()}};
+            {"orientation",
+             {{"choices", std::move(orientations)},
+              {"selected", settings.value(kOrientationKey).value_or("3")}}},
+            {"ppdOptions", std::move(ppdOptions)},
+            {"files", std::move(files)}};
 }
 
 json DialogSession::update(bool full) {
@@ -374,6 +421,38 @@ json DialogSession::changeGeneral(const json& request) {
             settings.setValue("sides", *duplex);
         }
     }
+    if (request.contains("pageRanges")) {
+        auto ranges = stringMember(request, "pageRanges");
+        if (!ranges) return failure("no page range given");
+        if (ranges->empty())
+            settings.setValue(kPageRangesKey, std::nullopt);
+        else if (isValidPageRanges(*ranges))
+            settings.setValue(kPageRangesKey, *ranges);
+        else
+            return failure("Pages: \"" + *ranges +
+                           "\" is not a page range. Use numbers from 1, such as 1-3,5,8-.");
+    }
+    if (auto collate = request.find("collate"); collate != request.end()) {
+        if (!collate->is_boolean()) return failure("collate is true or false");
+        settings.setValue("collate", collate->get<bool>() ? "true" : "false");
+    }
+    if (auto orientation = stringMember(request, "orientation")) {
+        bool known = false;
+        for (const auto& o : kOrientations)
+            known = known || *orientation == o.value;
+        if (!known) return failure("no such orientation");
+        settings.setValue(kOrientationKey, *orientation);
+    }
+    if (auto it = request.find("ppd"); it != request.end()) {
+        auto option = it->is_object() ? stringMember(*it, "option") : std::nullopt;
+        auto choice = it->is_object() ? stringMember(*it, "choice") : std::nullopt;
+        bool offered = false;
+        for (const auto& general : kGeneralPPDOptions)
+            offered = offered || (option && *option == general.option);
+        if (!offered || !choice) return failure("no such setting on the General tab");
+        if (!dialog_->host().willChangePPDOptionKeyValuePpdChoice(*option, *choice))
+            return failure("The printer cannot use " + *choice + " with the current settings.");
+    }
     if (request.contains("nup")) {
         auto nup = integerMember(request, "nup");
         if (!nup ||
@@ -462,6 +541,7 @@ std::optional<PreviewRequest> DialogSession::previewRequest(json& u) {
     if (!dialog_->saveAll()) {
         u = update(false);
         u["verdict"] = "refused";
+        u["refusedFor"] = "preview";
         return std::nullopt;
     }
     std::ifstream in(ppdPath_, std::ios::binary);

@@ -223,7 +223,7 @@ PreviewResult renderPreview(const PreviewRequest& request) {
                 "The job could not be prepared for the preview." +
                     (reasons.empty() ? std::string() : " " + reasons)};
     }
-    int gs = runToFiles({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-r24",
+    int gs = runToFiles({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-r48",
                          "-dTextAlphaBits=4", "-dGraphicsAlphaBits=4",
                          "-sOutputFile=" + (dir / "side-%04d.png").string(),
                          (dir / "probe.ps").string(), (dir / "job.prn").string()},

@@ -159,7 +159,8 @@ function applyUpdate(u) {
   if (u.alerts && u.alerts.length) { page.alerts.push(...u.alerts); nextAlert(); }
   if (u.help) openHelp(u.help);
   if (u.phase && page.phase !== 'ended') setPhase(u.phase, u.job);
-  if (u.verdict === 'refused') status('Not printed: a panel refused its settings.', 'error');
+  if (u.verdict === 'refused')
+    status(u.refusedFor === 'preview' ? 'No preview: a panel refused its settings.' : 'Not printed: a panel refused its settings.', 'error');
 }
 
 function setPhase(phase, job) {
@@ -263,12 +264,39 @@ function renderGeneral(g) {
   if (document.activeElement !== $('copies')) $('copies').value = g.copies;
   fillSelect($('duplex'), g.duplex.choices, g.duplex.selected);
   fillSelect($('nup'), g.nup.choices.map((n) => ({ value: n, title: String(n) })), g.nup.selected);
+  fillSelect($('orientation'), g.orientation.choices, g.orientation.selected);
+  $('collate').checked = g.collate;
+  if (document.activeElement !== $('page-ranges')) $('page-ranges').value = g.pageRanges;
+  renderPPDOptions(g.ppdOptions);
+  $('files').textContent = g.files.join(', ');
+}
+
+// The queue's own paper and colour options, as its PPD offers them.
+function renderPPDOptions(options) {
+  const form = $('ppd-options');
+  const shown = [...form.querySelectorAll('select')].map((s) => s.dataset.option);
+  if (JSON.stringify(shown) !== JSON.stringify(options.map((o) => o.option))) {
+    form.replaceChildren(...options.flatMap((o) => {
+      const label = document.createElement('label');
+      const select = document.createElement('select');
+      select.id = `ppd-${o.option}`;
+      select.dataset.option = o.option;
+      label.htmlFor = select.id;
+      label.textContent = o.label;
+      select.addEventListener('change', () => send('/api/general', { ppd: { option: o.option, choice: select.value } }));
+      return [label, select];
+    }));
+  }
+  for (const o of options) fillSelect($(`ppd-${o.option}`), o.choices, o.selected);
 }
 
 $('printer').addEventListener('change', (e) => send('/api/general', { printer: e.target.value }));
 $('copies').addEventListener('change', (e) => send('/api/general', { copies: e.target.value }));
 $('duplex').addEventListener('change', (e) => send('/api/general', { duplex: e.target.value }));
 $('nup').addEventListener('change', (e) => send('/api/general', { nup: Number(e.target.value) }));
+$('orientation').addEventListener('change', (e) => send('/api/general', { orientation: e.target.value }));
+$('collate').addEventListener('change', (e) => send('/api/general', { collate: e.target.checked }));
+$('page-ranges').addEventListener('change', (e) => send('/api/general', { pageRanges: e.target.value.trim() }));
 
 // ---------- control trees ----------
 
@@ -828,7 +856,14 @@ async function runPreview() {
     return;
   }
   const sheets = u.preview || [];
-  $('preview-status').textContent = `${sheets.length} ${sheets.length === 1 ? 'sheet' : 'sheets'}, as the printer will feed them.`;
+  // Sides as the printer prints them; two of them make a sheet when two-sided.
+  const duplex = $('duplex').value;
+  const twoSided = duplex && !/^(None|one-sided)$/.test(duplex);
+  const sheetCount = twoSided ? Math.ceil(sheets.length / 2) : sheets.length;
+  const plural = (n, word) => `${n} ${word}${n === 1 ? '' : 's'}`;
+  $('preview-status').textContent = twoSided
+    ? `${plural(sheets.length, 'side')} on ${plural(sheetCount, 'sheet')}, as the printer will print them.`
+    : `${plural(sheetCount, 'sheet')}, as the printer will print them.`;
   $('sheets').replaceChildren(...sheets.map((sheet, i) => {
     const li = document.createElement('li');
     li.dataset.mark = sheet.mark;
@@ -842,6 +877,9 @@ async function runPreview() {
     return li;
   }));
 }
+$('zoom').addEventListener('input', (e) => {
+  $('sheets').style.setProperty('--sheet-width', `${e.target.value}rem`);
+});
 $('preview-button').addEventListener('click', () => {
   page.visible = 'preview';
   markTabs();
@@ -901,8 +939,6 @@ setInterval(() => { if (!page.polling && page.phase !== 'ended') request('GET', 
 (async () => {
   const u = await request('GET', '/api/state');
   applyUpdate(u);
-  const g = u.general;
-  if (g) $('files').textContent = `${g.files} ${g.files === 1 ? 'file' : 'files'}`;
   markTabs();
   $('dialog').setAttribute('aria-busy', 'false');
   document.documentElement.dataset.ready = '1';

@@ -4,6 +4,7 @@
 // through Playwright (tests/print-dialog/browser/dialog.mjs). What reached the
 // queue is read back and run through Ghostscript.
 #include "ChainHarness.hpp"
+#include "PageRanges.hpp"
 #include "Preview.hpp"
 #include "PrivateCupsd.hpp"
 
@@ -588,12 +589,40 @@ TEST_F(PrintDialogProgram, EveryTabAndWindowPassesAxeWithLabelsAPersonReads) {
     EXPECT_NE(scenarioOutput.find("accessible: window-alert"), std::string::npos) << scenarioOutput;
 }
 
+TEST_F(PrintDialogProgram, APageRangeAndPaperSizeReachThePrinterReadyJob) {
+    DialogProgram dialog(*scheduler, {samplePostScript()}, errPath);
+    runScenario("generalTab", dialog);
+    EXPECT_NE(scenarioOutput.find(": completed"), std::string::npos) << scenarioOutput;
+    EXPECT_EQ(dialog.wait(), 0) << readFile(errPath);
+    std::string job = readFile(scheduler->output());
+    EXPECT_NE(job.find("<</PageSize[420 595]"), std::string::npos) << "A5 is not in the job";
+    GhostscriptReading gs = interpretWithGhostscript(scheduler->output());
+    EXPECT_EQ(gs.exitStatus, 0) << gs.messages;
+    EXPECT_EQ(gs.pages.size(), 2u) << "pages 2-3 of four: " << gs.messages;
+}
+
 TEST_F(PrintDialogProgram, PreviewMarksCoversAndTheInsertedSheet) {
     DialogProgram dialog(*scheduler, {samplePostScript()}, errPath);
     runScenario("preview", dialog);
     EXPECT_NE(scenarioOutput.find("marks: front-cover body body inserted body body back-cover"),
               std::string::npos)
         << scenarioOutput;
+}
+
+struct RangesCase {
+    const char* ranges;
+    bool valid;
+};
+constexpr RangesCase kPageRanges[] = {
+    {"1", true},     {"1-3", true},  {"2-3,5,7-", true}, {"3-3", true},    {"", false},
+    {"0", false},    {"3-1", false}, {"1,,2", false},    {"1-3,", false},  {"-3", false},
+    {"1 -3", false}, {"a", false},   {"+1", false},      {"1-2-3", false}, {"9999999", false},
+};
+TEST(PageRanges, AcceptsWhatCupsReadsAsPagesFromOne) {
+    for (const auto& c : kPageRanges) {
+        SCOPED_TRACE(c.ranges);
+        EXPECT_EQ(orv::isValidPageRanges(c.ranges), c.valid);
+    }
 }
 
 TEST(Preview, SecretsReachTheChainAsZeros) {

@@ -203,6 +203,28 @@ async function officeReport(page, accessCode) {
 }
 
 const scenarios = {
+  // The General tab: a refused page range says why; a good one and a paper
+  // size from the PPD reach the job.
+  async generalTab(page) {
+    await ready(page);
+    const files = await page.locator('#files').textContent();
+    expect(files === 'quarterly-report.ps', `the header names "${files}"`);
+    const pages = page.getByLabel('Pages', { exact: true });
+    await pages.fill('3-1');
+    await pages.press('Tab');
+    await settled(page);
+    const refusal = await page.locator('#status').textContent();
+    expect(/not a page range/.test(refusal), `no refusal for 3-1: "${refusal}"`);
+    await pages.fill('2-3');
+    await pages.press('Tab');
+    await page.getByLabel('Paper size').selectOption({ label: 'A5' });
+    await page.getByLabel('Orientation').selectOption({ label: 'Portrait' });
+    await page.getByLabel('Collate').uncheck();
+    await settled(page);
+    expect(await page.locator('#status').textContent() === '', 'an error is still shown');
+    expect(await page.getByLabel('Paper size').inputValue() === 'A5', 'A5 was not taken');
+    await printAndFollow(page);
+  },
   // Every tab and window: axe-core finds nothing, and no control is named by
   // its outlet identifier. Also the screenshots for the manual.
   async accessibility(page) {
