@@ -23,7 +23,15 @@ struct AssetFile {
 };
 constexpr AssetFile kAssetFiles[] = {
     {"/", "index.html", "text/html; charset=utf-8"},
-    {"/dialog.js", "dialog.js", "text/javascript; charset=utf-8"},
+    {"/main.js", "main.js", "text/javascript; charset=utf-8"},
+    {"/state.js", "state.js", "text/javascript; charset=utf-8"},
+    {"/requests.js", "requests.js", "text/javascript; charset=utf-8"},
+    {"/update.js", "update.js", "text/javascript; charset=utf-8"},
+    {"/tabs.js", "tabs.js", "text/javascript; charset=utf-8"},
+    {"/general.js", "general.js", "text/javascript; charset=utf-8"},
+    {"/controls.js", "controls.js", "text/javascript; charset=utf-8"},
+    {"/windows.js", "windows.js", "text/javascript; charset=utf-8"},
+    {"/preview.js", "preview.js", "text/javascript; charset=utf-8"},
     {"/dialog.css", "dialog.css", "text/css; charset=utf-8"},
     {"/favicon.svg", "favicon.svg", "image/svg+xml"},
 };

@@ -32,8 +32,8 @@ struct WebAssets {
         std::string contentType;
         std::string body;
     };
-    std::map<std::string, Asset, std::less<>> byPath; // "/", "/dialog.js", ...
-    // Reads index.html, dialog.js, dialog.css and favicon.svg; an error text when one is missing.
+    std::map<std::string, Asset, std::less<>> byPath; // "/", "/main.js", ...
+    // Reads index.html, the script modules, dialog.css and favicon.svg; an error text when one is missing.
     static std::optional<std::string> load(const std::filesystem::path& folder, WebAssets& assets);
 };
 

@@ -34,7 +34,7 @@ struct DialogOptions {
 // with their control trees, the modal window a panel runs, the alerts, the
 // help pages, the summaries, and the printing. It lives on the dialog thread:
 // every operation below runs there (through the TaskLoop), and each answers
-// an update of the page, as described in dialog.js.
+// an update of the page, as update.js applies it.
 class DialogSession : public ModalRunner, public HelpViewer {
   public:
     DialogSession(DialogOptions options, TaskLoop& loop);
