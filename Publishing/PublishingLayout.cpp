@@ -21,6 +21,7 @@ LayoutNode coverModeTab() {
                 checkBox("CmCheckBox", "Cover Mode", "changeCmEnableState"),
                 {.kind = LayoutKind::RadioMatrix,
                  .outlet = "CmFrontandBackMatrix",
+                 .title = "Covers:",
                  .action = "coverChoiceClicked",
                  .items = {"Front Cover", "Front and Back Covers"},
                  .rows = 1,

@@ -1,17 +1,20 @@
 #include "BrowserLauncher.hpp"
 
+#include "SpawnProcess.hpp"
+
 #include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
+#include <utility>
 
 namespace orv {
 
+BrowserLaunch::BrowserLaunch(BrowserLaunch&& other) noexcept
+    : error(std::move(other.error)), launcherFile(std::exchange(other.launcherFile, {})) {}
+
 BrowserLaunch::~BrowserLaunch() {
-    // The browser has read it long before the dialog ends.
     if (!launcherFile.empty()) unlink(launcherFile.c_str());
 }
 
@@ -39,7 +42,7 @@ BrowserLaunch openInBrowser(const std::string& address) {
     std::string url = "file://" + path;
     char* argv[] = {const_cast<char*>("xdg-open"), url.data(), nullptr};
     pid_t pid = 0;
-    if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
+    if (spawnWithDefaultSignals(pid, "xdg-open", argv) != 0) {
         launch.error = "xdg-open could not be started";
         return launch;
     }

@@ -18,7 +18,9 @@
 
 namespace httplib {
 class Server;
-}
+struct Request;
+struct Response;
+} // namespace httplib
 
 namespace orv {
 
@@ -30,8 +32,8 @@ struct WebAssets {
         std::string contentType;
         std::string body;
     };
-    std::map<std::string, Asset, std::less<>> byPath; // "/", "/dialog.js", ...
-    // Reads index.html, dialog.js, dialog.css and favicon.svg; an error text when one is missing.
+    std::map<std::string, Asset, std::less<>> byPath; // "/", "/main.js", ...
+    // Reads index.html, the script modules, dialog.css and favicon.svg; an error text when one is missing.
     static std::optional<std::string> load(const std::filesystem::path& folder, WebAssets& assets);
 };
 
@@ -43,7 +45,13 @@ struct PreviewImages {
 // The dialog's HTTP server on the loopback. Every request passes the
 // RequestGate; answers carry a strict Content-Security-Policy and no CORS
 // headers. The log names the method, path and status only: never a query, a
-// cookie or a body, where the token and the access codes travel.
+// header or a body, where the token and the access codes travel.
+//
+// Connections: Nagle is off (an answer's headers and body go out at once
+// instead of waiting for the browser's delayed acknowledgement), a connection
+// serves any number of requests, and one that stays silent is closed after
+// kSilentConnection, so that idle sockets cannot hold every worker. A body is
+// read up to kMaxBody, however it is framed (chunked included).
 class DialogServer {
   public:
     DialogServer(DialogSession& session, TaskLoop& loop, WebAssets assets, std::ostream& log);
@@ -57,13 +65,21 @@ class DialogServer {
     void stop();
     const RequestGate& gate() const { return *gate_; }
 
-    // For the program's end: when the page last asked anything, whether it has
+    // For the program's end: when the page last asked anything, when the user
+    // last did something (a poll is not an action), whether the page has
     // loaded at all, and whether it said it is going away.
     std::chrono::steady_clock::time_point lastRequest() const;
+    std::chrono::steady_clock::time_point lastUserAction() const;
     bool pageLoaded() const { return pageLoaded_; }
     std::optional<std::chrono::steady_clock::time_point> closingSince() const;
     // The page has seen the printed job end (or the dialog cancelled).
     bool pageSawTheEnd() const { return sawTheEnd_; }
+
+    static constexpr std::size_t kMaxBody = 1 << 20;
+    // Where the page puts a small request instead of the body.
+    static constexpr std::string_view kRequestHeader = "X-Orvanta-Request";
+    static constexpr std::chrono::seconds kSilentConnection{5};
+    static constexpr int kWorkers = 64;
 
     static constexpr std::string_view kContentSecurityPolicy =
         "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self'; "
@@ -76,8 +92,37 @@ class DialogServer {
         "frame-ancestors 'self'";
 
   private:
+    using Handler = void (DialogServer::*)(const httplib::Request&, httplib::Response&,
+                                           const nlohmann::json& body);
+    struct Route {
+        const char* method; // GET or POST (a POST's body is a JSON object)
+        const char* pattern;
+        bool userAction; // counts against --idle
+        Handler handler;
+    };
+    static const Route kRoutes[];
+
+    void configure();
     void routes();
+    void serve(const Route& route, const httplib::Request& req, httplib::Response& res,
+               const nlohmann::json& body);
     std::optional<nlohmann::json> onDialogThread(TaskLoop::Work work);
+    // Answers the dialog thread's update, or 503 when it did not come in time.
+    void answerFromDialog(httplib::Response& res, TaskLoop::Work work);
+
+    void getState(const httplib::Request&, httplib::Response&, const nlohmann::json&);
+    void getDump(const httplib::Request&, httplib::Response&, const nlohmann::json&);
+    void getJob(const httplib::Request&, httplib::Response&, const nlohmann::json&);
+    void getPreviewSheet(const httplib::Request&, httplib::Response&, const nlohmann::json&);
+    void getHelpPage(const httplib::Request&, httplib::Response&, const nlohmann::json&);
+    void postAction(const httplib::Request&, httplib::Response&, const nlohmann::json&);
+    void postGeneral(const httplib::Request&, httplib::Response&, const nlohmann::json&);
+    void postShow(const httplib::Request&, httplib::Response&, const nlohmann::json&);
+    void postHelp(const httplib::Request&, httplib::Response&, const nlohmann::json&);
+    void postPrint(const httplib::Request&, httplib::Response&, const nlohmann::json&);
+    void postCancel(const httplib::Request&, httplib::Response&, const nlohmann::json&);
+    void postPreview(const httplib::Request&, httplib::Response&, const nlohmann::json&);
+    void postClosing(const httplib::Request&, httplib::Response&, const nlohmann::json&);
 
     DialogSession& session_;
     TaskLoop& loop_;
@@ -90,6 +135,7 @@ class DialogServer {
 
     mutable std::mutex mutex_;
     std::chrono::steady_clock::time_point lastRequest_;
+    std::chrono::steady_clock::time_point lastUserAction_;
     std::optional<std::chrono::steady_clock::time_point> closingSince_;
     std::atomic<bool> pageLoaded_ = false;
     std::atomic<bool> sawTheEnd_ = false;

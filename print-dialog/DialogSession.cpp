@@ -5,6 +5,7 @@
 #include "ControlTree.hpp"
 #include "JobOptions.hpp"
 #include "PPDText.hpp"
+#include "PageRanges.hpp"
 #include "SettingsFile.hpp"
 #include "TextField.hpp"
 #include "Window.hpp"
@@ -22,6 +23,8 @@ namespace {
 using nlohmann::json;
 
 constexpr int kMaxCopies = 9999;
+constexpr std::string_view kPageRangesKey = "page-ranges";
+constexpr std::string_view kOrientationKey = "orientation-requested";
 const std::vector<int> kPagesPerSheet = {1, 2, 4, 6, 9, 16};
 
 // The two-sided choices of a queue whose PPD has no Duplex option.
@@ -32,6 +35,36 @@ struct SidesChoice {
 constexpr SidesChoice kSidesChoices[] = {{"one-sided", "Off (One-Sided)"},
                                          {"two-sided-long-edge", "Long-Edge Binding"},
                                          {"two-sided-short-edge", "Short-Edge Binding"}};
+
+// The PPD options the General tab offers, in its order, where the queue's PPD has them.
+struct GeneralPPDOption {
+    const char* option;
+    const char* label;
+};
+constexpr GeneralPPDOption kGeneralPPDOptions[] = {{"PageSize", "Paper size"},
+                                                   {"InputSlot", "Paper source"},
+                                                   {"MediaType", "Paper type"},
+                                                   {"ColorModel", "Colour mode"}};
+
+// orientation-requested as IPP numbers it.
+struct OrientationChoice {
+    const char* value;
+    const char* title;
+};
+constexpr OrientationChoice kOrientations[] = {{"3", "Portrait"}, {"4", "Landscape"}};
+
+// The choices of a PPD option with decodable texts, and the marked one.
+json ppdChoices(ppd_file_t* ppd, ppd_option_t* option) {
+    json choices = {{"choices", json::array()}, {"selected", ""}};
+    for (int c = 0; c < option->num_choices; ++c) {
+        auto title = decodePPDText(ppd, option->choices[c].text);
+        if (!title) continue;
+        choices["choices"].push_back({{"value", option->choices[c].choice}, {"title", *title}});
+    }
+    if (ppd_choice_t* marked = ppdFindMarkedChoice(ppd, option->keyword))
+        choices["selected"] = marked->choice;
+    return choices;
+}
 
 std::optional<int> integerMember(const json& request, const char* key) {
     auto it = request.find(key);
@@ -101,10 +134,7 @@ std::optional<std::string> DialogSession::openPrinter(const std::string& queue) 
     if (ppd.path.empty()) return ppd.error;
 
     auto dialog = std::make_unique<PrintDialog>();
-    if (dialog_) {
-        for (const auto& [key, value] : dialog_->host().printSettings().dictionary())
-            dialog->host().printSettings().setValue(key, std::string_view(value));
-    } else if (!options_.settingsFile.empty()) {
+    if (!dialog_ && !options_.settingsFile.empty()) {
         if (auto error = readSettingsFile(options_.settingsFile, dialog->host().printSettings())) {
             unlink(ppd.path.c_str());
             return *error;
@@ -113,6 +143,11 @@ std::optional<std::string> DialogSession::openPrinter(const std::string& queue) 
     if (auto error = dialog->host().openPPD(ppd.path)) {
         unlink(ppd.path.c_str());
         return *error;
+    }
+    notKept_.clear();
+    if (dialog_) {
+        carrySettings(dialog_->host(), dialog->host());
+        dialog->host().markPPD();
     }
     const bool named = !options_.deliverables.empty();
     std::vector<std::string> names = options_.deliverables;
@@ -133,13 +168,34 @@ std::optional<std::string> DialogSession::openPrinter(const std::string& queue) 
     if (!ppdPath_.empty()) unlink(ppdPath_.c_str());
     ppdPath_ = ppd.path;
     queue_ = queue;
-    ++generation_;
+    ++viewChanges_;
     differ_.forget();
     dialog_->restoreAll();
     if (shownTab_ >= static_cast<int>(dialog_->entries().size())) shownTab_ = -1;
     if (shownTab_ >= 0)
         dialog_->show(*dialog_->entries()[static_cast<std::size_t>(shownTab_)].panel);
     return std::nullopt;
+}
+
+void DialogSession::carrySettings(DialogHost& from, DialogHost& to) {
+    ppd_file_t* oldPPD = from.ppdFile();
+    ppd_file_t* newPPD = to.ppdFile();
+    for (const auto& [key, value] : from.printSettings().dictionary()) {
+        // A PPD choice goes along only where the new printer offers it.
+        if (ppd_option_t* option = findOptionExactly(oldPPD, key)) {
+            ppd_option_t* offered = findOptionExactly(newPPD, key);
+            if (!offered || !findChoiceExactly(offered, value)) {
+                std::string optionText = decodePPDText(oldPPD, option->text).value_or(key);
+                std::string choiceText = value;
+                if (ppd_choice_t* choice = findChoiceExactly(option, value))
+                    choiceText = decodePPDText(oldPPD, choice->text).value_or(value);
+                notKept_.push_back((optionText.empty() ? key : optionText) + " (" +
+                                   (choiceText.empty() ? value : choiceText) + ")");
+                continue;
+            }
+        }
+        to.printSettings().setValue(key, std::string_view(value));
+    }
 }
 
 DialogSession::Phase DialogSession::phase() const {
@@ -173,13 +229,7 @@ json DialogSession::general() const {
     json duplex = {{"choices", json::array()}, {"selected", ""}};
     ppd_file_t* ppd = dialog_->host().ppdFile();
     if (ppd_option_t* option = findOptionExactly(ppd, "Duplex")) {
-        for (int c = 0; c < option->num_choices; ++c) {
-            auto title = decodePPDText(ppd, option->choices[c].text);
-            if (!title) continue;
-            duplex["choices"].push_back({{"value", option->choices[c].choice}, {"title", *title}});
-        }
-        if (ppd_choice_t* marked = ppdFindMarkedChoice(ppd, "Duplex"))
-            duplex["selected"] = marked->choice;
+        duplex = ppdChoices(ppd, option);
     } else {
         for (const auto& choice : kSidesChoices)
             duplex["choices"].push_back({{"value", choice.value}, {"title", choice.title}});
@@ -188,15 +238,39 @@ json DialogSession::general() const {
     int nup = 1;
     if (auto value = settings.value("number-up"))
         std::from_chars(value->data(), value->data() + value->size(), nup);
+    json ppdOptions = json::array();
+    for (const auto& general : kGeneralPPDOptions)
+        if (ppd_option_t* option = findOptionExactly(ppd, general.option)) {
+            json choices = ppdChoices(ppd, option);
+            choices["option"] = general.option;
+            choices["label"] = general.label;
+            ppdOptions.push_back(std::move(choices));
+        }
+    json orientations = json::array();
+    for (const auto& o : kOrientations)
+        orientations.push_back({{"value", o.value}, {"title", o.title}});
+    json files = json::array();
+    for (const auto& file : options_.files)
+        files.push_back(std::filesystem::path(file).filename().string());
     return {{"printers", std::move(printers)},
             {"printer", queue_},
             {"copies", copies},
+            {"collate", settings.value("collate").value_or("true") != "false"},
+            {"pageRanges", settings.value(kPageRangesKey).value_or("")},
             {"duplex", std::move(duplex)},
             {"nup", {{"choices", kPagesPerSheet}, {"selected", nup}}},
-            {"files", options_.files.size()}};
+            {"orientation",
+             {{"choices", std::move(orientations)},
+              {"selected", settings.value(kOrientationKey).value_or("3")}}},
+            {"ppdOptions", std::move(ppdOptions)},
+            {"files", std::move(files)}};
 }
 
 json DialogSession::update(bool full) {
+    // What the event loop does after each event: windows post their updates,
+    // and panels bring their controls up to date in them.
+    dialog_->host().dialogWindow().update();
+    if (Window* window = modalWindow()) window->update();
     json u;
     json tabs = json::array();
     for (const auto& entry : dialog_->entries())
@@ -208,15 +282,20 @@ json DialogSession::update(bool full) {
     if (shownTab_ >= 0) {
         PDEPanel* panel = dialog_->entries()[static_cast<std::size_t>(shownTab_)].panel;
         if (View* view = panel->panelView())
-            u["view"] = differ_.diff("panel:" + std::to_string(generation_) + ":" +
-                                         std::to_string(shownTab_),
+            u["view"] = differ_.diff("panel", "panel:" + std::to_string(viewChanges_),
                                      describeTree(*view), full);
     }
+    if (u["view"].is_null()) differ_.clear("panel");
     u["modal"] = nullptr;
-    if (Window* window = modalWindow())
+    Window* window = modalWindow();
+    if (window != sentModal_) ++modalGeneration_;
+    sentModal_ = window;
+    if (window)
         u["modal"] = {{"title", window->title()},
-                      {"tree", differ_.diff("modal:" + std::to_string(modalGeneration_),
+                      {"tree", differ_.diff("modal", "modal:" + std::to_string(modalGeneration_),
                                             describeTree(*window), full)}};
+    else
+        differ_.clear("modal");
     json alerts = json::array();
     const auto& shown = shownAlerts();
     for (; alertsSent_ < shown.size(); ++alertsSent_) {
@@ -270,9 +349,6 @@ json DialogSession::act(const json& request) {
     View* view = viewAtId(*root, *id);
     if (!view) return failure("no such control");
     auto error = applyControlAction(*view, request);
-    // What the event loop does after each event: windows post their updates.
-    dialog_->host().dialogWindow().update();
-    if (Window* window = modalWindow()) window->update();
     json u = update(false);
     if (error) u["error"] = *error;
     if (stringMember(request, "verb") == "edit") {
@@ -294,6 +370,7 @@ json DialogSession::showTab(int panel) {
     if (modalWindow()) return failure("the window \"" + modalWindow()->title() + "\" is open");
     if (panel < -1 || panel >= static_cast<int>(dialog_->entries().size()))
         return failure("no such tab");
+    ++viewChanges_; // the page builds the tab anew, whatever it showed before
     if (panel == -1) {
         dialog_->host().dialogWindow().endEditingFor();
         shownTab_ = -1;
@@ -310,8 +387,19 @@ json DialogSession::changeGeneral(const json& request) {
     dialog_->host().dialogWindow().endEditingFor();
     PrintSettings& settings = dialog_->host().printSettings();
     if (auto printer = stringMember(request, "printer"); printer && *printer != queue_) {
+        // The panels write what they show, so that it can go along.
+        if (!dialog_->saveAll())
+            return failure("The printer was not changed: a panel refused its settings.");
         if (auto error = openPrinter(*printer)) return failure(*error);
-        return update(true);
+        json u = update(true);
+        if (!notKept_.empty()) {
+            std::string list;
+            for (const auto& item : notKept_)
+                list += (list.empty() ? "" : ", ") + item;
+            u["warning"] = "\"" + queue_ +
+                           "\" does not offer these settings, so they were not kept: " + list + ".";
+        }
+        return u;
     }
     if (request.contains("copies")) {
         auto copies = integerMember(request, "copies");
@@ -332,6 +420,38 @@ json DialogSession::changeGeneral(const json& request) {
             if (!known) return failure("no such two-sided choice");
             settings.setValue("sides", *duplex);
         }
+    }
+    if (request.contains("pageRanges")) {
+        auto ranges = stringMember(request, "pageRanges");
+        if (!ranges) return failure("no page range given");
+        if (ranges->empty())
+            settings.setValue(kPageRangesKey, std::nullopt);
+        else if (isValidPageRanges(*ranges))
+            settings.setValue(kPageRangesKey, *ranges);
+        else
+            return failure("Pages: \"" + *ranges +
+                           "\" is not a page range. Use numbers from 1, such as 1-3,5,8-.");
+    }
+    if (auto collate = request.find("collate"); collate != request.end()) {
+        if (!collate->is_boolean()) return failure("collate is true or false");
+        settings.setValue("collate", collate->get<bool>() ? "true" : "false");
+    }
+    if (auto orientation = stringMember(request, "orientation")) {
+        bool known = false;
+        for (const auto& o : kOrientations)
+            known = known || *orientation == o.value;
+        if (!known) return failure("no such orientation");
+        settings.setValue(kOrientationKey, *orientation);
+    }
+    if (auto it = request.find("ppd"); it != request.end()) {
+        auto option = it->is_object() ? stringMember(*it, "option") : std::nullopt;
+        auto choice = it->is_object() ? stringMember(*it, "choice") : std::nullopt;
+        bool offered = false;
+        for (const auto& general : kGeneralPPDOptions)
+            offered = offered || (option && *option == general.option);
+        if (!offered || !choice) return failure("no such setting on the General tab");
+        if (!dialog_->host().willChangePPDOptionKeyValuePpdChoice(*option, *choice))
+            return failure("The printer cannot use " + *choice + " with the current settings.");
     }
     if (request.contains("nup")) {
         auto nup = integerMember(request, "nup");
@@ -421,6 +541,7 @@ std::optional<PreviewRequest> DialogSession::previewRequest(json& u) {
     if (!dialog_->saveAll()) {
         u = update(false);
         u["verdict"] = "refused";
+        u["refusedFor"] = "preview";
         return std::nullopt;
     }
     std::ifstream in(ppdPath_, std::ios::binary);
@@ -430,6 +551,15 @@ std::optional<PreviewRequest> DialogSession::previewRequest(json& u) {
     return PreviewRequest{ppd.str(), options_.files.front(),
                           std::filesystem::path(options_.files.front()).filename().string(),
                           jobOptions(), options_.filter};
+}
+
+json DialogSession::dump() {
+    json d = {{"shown", shownTab_}, {"panel", nullptr}, {"modal", nullptr}};
+    if (shownTab_ >= 0)
+        if (View* view = dialog_->entries()[static_cast<std::size_t>(shownTab_)].panel->panelView())
+            d["panel"] = describeTree(*view);
+    if (Window* window = modalWindow()) d["modal"] = describeTree(*window);
+    return d;
 }
 
 void DialogSession::run(Window& window, const std::function<bool()>& isStopped) {

@@ -34,7 +34,7 @@ struct DialogOptions {
 // with their control trees, the modal window a panel runs, the alerts, the
 // help pages, the summaries, and the printing. It lives on the dialog thread:
 // every operation below runs there (through the TaskLoop), and each answers
-// an update of the page, as described in dialog.js.
+// an update of the page, as update.js applies it.
 class DialogSession : public ModalRunner, public HelpViewer {
   public:
     DialogSession(DialogOptions options, TaskLoop& loop);
@@ -51,6 +51,9 @@ class DialogSession : public ModalRunner, public HelpViewer {
     nlohmann::json showHelp(int panel);
     nlohmann::json print();
     nlohmann::json cancel();
+    // The shown panel's and the open window's trees as the panels have them
+    // now, for comparing with the page; the page's state is not touched.
+    nlohmann::json dump();
     // Every panel saves; what the preview needs (the job options as they
     // would go to the queue), or none with the refusal in `update`.
     std::optional<PreviewRequest> previewRequest(nlohmann::json& update);
@@ -81,6 +84,9 @@ class DialogSession : public ModalRunner, public HelpViewer {
     nlohmann::json failure(const std::string& message);
     View* rootFor(const std::string& root);
     void reshowPanel();
+    // Copies the print settings to a dialog on another printer, leaving out
+    // each PPD choice the new printer does not offer (listed in notKept_).
+    void carrySettings(DialogHost& from, DialogHost& to);
 
     DialogOptions options_;
     TaskLoop& loop_;
@@ -88,9 +94,11 @@ class DialogSession : public ModalRunner, public HelpViewer {
     std::vector<Destination> destinations_;
     std::string queue_;
     std::string ppdPath_; // a private copy of the queue's PPD, for the preview
-    int generation_ = 0;  // counts the dialogs made (one per printer chosen)
+    int viewChanges_ = 0; // tab or printer changes: each one sends its tree whole
     int shownTab_ = -1;
-    int modalGeneration_ = 0;
+    int modalGeneration_ = 0;          // window changes
+    Window* sentModal_ = nullptr;      // the window the page was last sent
+    std::vector<std::string> notKept_; // by the last printer change
     std::size_t alertsSent_ = 0;
     TreeDiffer differ_;
     std::optional<std::filesystem::path> pendingHelpPage_;

@@ -1,5 +1,7 @@
 #include "Preview.hpp"
 
+#include "SpawnProcess.hpp"
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
@@ -12,8 +14,6 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace orv {
 
@@ -69,7 +69,7 @@ int runToFiles(const std::vector<std::string>& args, const fs::path& out, const 
         argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     pid_t pid = 0;
-    int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    int spawned = spawnWithDefaultSignals(pid, argv[0], argv.data(), &actions);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return -1;
     int status = 0;
@@ -114,6 +114,14 @@ std::string labelFor(const std::string& mark) {
 }
 
 } // namespace
+
+JobOptionList withoutSecrets(const JobOptionList& options) {
+    JobOptionList safe = options;
+    for (auto& [name, value] : safe)
+        for (std::string_view secret : kSecretOptions)
+            if (name == secret) value.assign(value.size(), '0');
+    return safe;
+}
 
 std::string escapeForOptionParser(std::string_view value) {
     std::string out;
@@ -193,7 +201,7 @@ PreviewResult renderPreview(const PreviewRequest& request) {
                                      "-e",
                                      "-t",
                                      request.title};
-    for (const auto& [name, value] : request.options) {
+    for (const auto& [name, value] : withoutSecrets(request.options)) {
         if (name == "copies") continue; // one set is enough to look at
         args.push_back("-o");
         args.push_back(escapeForOptionParser(name) + "=" + escapeForOptionParser(value));
@@ -215,7 +223,7 @@ PreviewResult renderPreview(const PreviewRequest& request) {
                 "The job could not be prepared for the preview." +
                     (reasons.empty() ? std::string() : " " + reasons)};
     }
-    int gs = runToFiles({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-r24",
+    int gs = runToFiles({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-r48",
                          "-dTextAlphaBits=4", "-dGraphicsAlphaBits=4",
                          "-sOutputFile=" + (dir / "side-%04d.png").string(),
                          (dir / "probe.ps").string(), (dir / "job.prn").string()},

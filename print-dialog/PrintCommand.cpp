@@ -8,6 +8,9 @@
 
 #include <atomic>
 #include <charconv>
+#include <csignal>
+#include <optional>
+#include <pthread.h>
 #include <thread>
 #include <unistd.h>
 
@@ -48,14 +51,15 @@ std::vector<fs::path> dataFolders(const fs::path& executable) {
     return folders;
 }
 
-} // namespace
-
-int runOrvantaPrint(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
-                    const fs::path& executable) {
+struct CommandLine {
     DialogOptions options;
     bool openBrowser = true;
     int idleSeconds = 900;
-    std::vector<fs::path> extraDirs;
+};
+
+// Reads the arguments; an exit status when the run ends here (help, a usage error).
+std::optional<int> parseArguments(const std::vector<std::string>& arguments, CommandLine& line,
+                                  std::ostream& out, std::ostream& err) {
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
         if (a == "--help" || a == "-h") {
@@ -63,7 +67,7 @@ int runOrvantaPrint(const std::vector<std::string>& arguments, std::ostream& out
             return kPrintPrinted;
         }
         if (a == "--no-browser") {
-            openBrowser = false;
+            line.openBrowser = false;
         } else if (a == "--printer" || a == "--settings" || a == "--panel" || a == "--plugin-dir" ||
                    a == "--idle") {
             if (i + 1 >= arguments.size()) {
@@ -71,14 +75,15 @@ int runOrvantaPrint(const std::vector<std::string>& arguments, std::ostream& out
                 return kPrintError;
             }
             const std::string& value = arguments[++i];
-            if (a == "--printer") options.printer = value;
-            if (a == "--settings") options.settingsFile = value;
-            if (a == "--panel") options.deliverables.push_back(value);
-            if (a == "--plugin-dir") extraDirs.emplace_back(value);
+            if (a == "--printer") line.options.printer = value;
+            if (a == "--settings") line.options.settingsFile = value;
+            if (a == "--panel") line.options.deliverables.push_back(value);
+            if (a == "--plugin-dir") line.options.pluginDirs.emplace_back(value);
             if (a == "--idle") {
                 auto [end, ec] =
-                    std::from_chars(value.data(), value.data() + value.size(), idleSeconds);
-                if (ec != std::errc() || end != value.data() + value.size() || idleSeconds < 1) {
+                    std::from_chars(value.data(), value.data() + value.size(), line.idleSeconds);
+                if (ec != std::errc() || end != value.data() + value.size() ||
+                    line.idleSeconds < 1) {
                     err << "orvanta-print: --idle needs a number of seconds\n";
                     return kPrintError;
                 }
@@ -87,14 +92,21 @@ int runOrvantaPrint(const std::vector<std::string>& arguments, std::ostream& out
             err << "orvanta-print: unknown option " << a << '\n' << kUsage;
             return kPrintError;
         } else {
-            options.files.push_back(a);
+            line.options.files.push_back(a);
         }
     }
-    if (options.files.empty()) {
+    if (line.options.files.empty()) {
         err << kUsage;
         return kPrintError;
     }
-    for (const auto& file : options.files) {
+    return std::nullopt;
+}
+
+// Checks the files and finds what the run needs beside them: the preview's
+// filter, the panel folders, the page's files. An exit status on failure.
+std::optional<int> setUp(CommandLine& line, const fs::path& executable, WebAssets& assets,
+                         std::ostream& err) {
+    for (const auto& file : line.options.files) {
         std::error_code ec;
         if (!fs::is_regular_file(file, ec) || access(file.c_str(), R_OK) != 0) {
             err << "orvanta-print: " << file << ": not a readable file\n";
@@ -102,14 +114,12 @@ int runOrvantaPrint(const std::vector<std::string>& arguments, std::ostream& out
         }
     }
     // The filter the preview runs: the one built beside us, else CUPS's.
-    options.filter = executable.parent_path() / "orvfilter";
-    if (std::error_code ec; executable.empty() || !fs::exists(options.filter, ec))
-        options.filter = ORV_CUPS_FILTER_PATH;
-    options.pluginDirs = extraDirs;
+    line.options.filter = executable.parent_path() / "orvfilter";
+    if (std::error_code ec; executable.empty() || !fs::exists(line.options.filter, ec))
+        line.options.filter = ORV_CUPS_FILTER_PATH;
     for (const auto& dir : defaultDeliverableDirs(executable))
-        options.pluginDirs.push_back(dir);
+        line.options.pluginDirs.push_back(dir);
 
-    WebAssets assets;
     std::optional<std::string> assetError = "no data folder";
     for (const auto& folder : dataFolders(executable)) {
         assets = WebAssets();
@@ -120,36 +130,40 @@ int runOrvantaPrint(const std::vector<std::string>& arguments, std::ostream& out
         err << "orvanta-print: the dialog's page is missing: " << *assetError << '\n';
         return kPrintError;
     }
+    return std::nullopt;
+}
 
-    TaskLoop loop;
-    DialogSession session(options, loop);
-    if (auto error = session.open()) {
-        err << "orvanta-print: " << *error << '\n';
-        return kPrintError;
-    }
-    DialogServer server(session, loop, std::move(assets), err);
-    if (server.bind() < 0) {
-        err << "orvanta-print: no loopback port could be bound\n";
-        return kPrintError;
-    }
-    server.start();
-    const std::string address = server.gate().startAddress();
-    out << "orvanta-print: the print dialog is at " << address << '\n' << std::flush;
-    std::optional<BrowserLaunch> launch;
-    if (openBrowser) {
-        launch = openInBrowser(address);
-        if (!launch->error.empty())
-            err << "orvanta-print: " << launch->error << "; open the address above yourself\n";
-    }
+// The signals that end the dialog: taken by the wait loop (blocked in every
+// thread, so that none of them kills the program before it has cleaned up).
+sigset_t endingSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGHUP);
+    return set;
+}
 
-    // The end: printed and seen, cancelled, the page gone, or idle. A watcher
-    // decides, so that a modal window left open cannot keep the program alive.
+// The end: printed and seen, cancelled, the page gone, idle, or a signal. A
+// watcher decides, so that a modal window left open cannot keep the program
+// alive; the dialog thread works the page's requests meanwhile. The launcher
+// page goes once the page has loaded (the browser has read it by then).
+void waitForTheEnd(DialogSession& session, DialogServer& server, TaskLoop& loop,
+                   std::chrono::seconds idle, std::optional<BrowserLaunch>& launch,
+                   std::ostream& err) {
     std::atomic<bool> done = false;
     std::thread watcher([&] {
+        const sigset_t signals = endingSignals();
+        const timespec tick{0, 100'000'000};
         std::optional<Clock::time_point> endSeen;
         while (!done) {
-            std::this_thread::sleep_for(100ms);
+            if (int signal = sigtimedwait(&signals, nullptr, &tick); signal > 0) {
+                err << "orvanta-print: ended by signal " << signal << '\n';
+                loop.quit();
+                return;
+            }
             const auto now = Clock::now();
+            if (launch && server.pageLoaded()) launch.reset();
             bool ended =
                 session.phase() == DialogSession::Phase::Cancelled ||
                 (session.phase() == DialogSession::Phase::Printed && server.pageSawTheEnd());
@@ -158,7 +172,7 @@ int runOrvantaPrint(const std::vector<std::string>& arguments, std::ostream& out
             if ((endSeen && now - *endSeen > kEndGrace) ||
                 (closing && now - *closing > kClosingGrace) ||
                 (server.pageLoaded() && now - server.lastRequest() > kPageGone) ||
-                now - server.lastRequest() > std::chrono::seconds(idleSeconds)) {
+                now - server.lastUserAction() > idle) {
                 loop.quit();
                 return;
             }
@@ -167,8 +181,9 @@ int runOrvantaPrint(const std::vector<std::string>& arguments, std::ostream& out
     loop.runUntil([&] { return loop.quitting(); });
     done = true;
     watcher.join();
-    server.stop();
+}
 
+int reportTheEnd(const DialogSession& session, std::ostream& out) {
     switch (session.phase()) {
     case DialogSession::Phase::Printed: {
         auto job = session.job();
@@ -183,6 +198,53 @@ int runOrvantaPrint(const std::vector<std::string>& arguments, std::ostream& out
         break;
     }
     return kPrintNotPrinted;
+}
+
+// Blocks the ending signals for the run's threads; restores the mask at the end.
+struct SignalsBlocked {
+    sigset_t previous;
+    SignalsBlocked() {
+        const sigset_t signals = endingSignals();
+        pthread_sigmask(SIG_BLOCK, &signals, &previous);
+    }
+    ~SignalsBlocked() { pthread_sigmask(SIG_SETMASK, &previous, nullptr); }
+};
+
+} // namespace
+
+int runOrvantaPrint(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err,
+                    const fs::path& executable) {
+    CommandLine line;
+    if (auto status = parseArguments(arguments, line, out, err)) return *status;
+    WebAssets assets;
+    if (auto status = setUp(line, executable, assets, err)) return *status;
+
+    // Before any thread starts; the session's destructor removes the PPD copy
+    // however the run ends.
+    SignalsBlocked blocked;
+    TaskLoop loop;
+    DialogSession session(line.options, loop);
+    if (auto error = session.open()) {
+        err << "orvanta-print: " << *error << '\n';
+        return kPrintError;
+    }
+    DialogServer server(session, loop, std::move(assets), err);
+    if (server.bind() < 0) {
+        err << "orvanta-print: no loopback port could be bound\n";
+        return kPrintError;
+    }
+    server.start();
+    const std::string address = server.gate().startAddress();
+    out << "orvanta-print: the print dialog is at " << address << '\n' << std::flush;
+    std::optional<BrowserLaunch> launch;
+    if (line.openBrowser) {
+        launch.emplace(openInBrowser(address));
+        if (!launch->error.empty())
+            err << "orvanta-print: " << launch->error << "; open the address above yourself\n";
+    }
+    waitForTheEnd(session, server, loop, std::chrono::seconds(line.idleSeconds), launch, err);
+    server.stop();
+    return reportTheEnd(session, out);
 }
 
 } // namespace orv

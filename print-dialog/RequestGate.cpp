@@ -5,7 +5,8 @@
 
 namespace orv {
 
-RequestGate::RequestGate(std::string token, int port) : token_(std::move(token)), port_(port) {}
+RequestGate::RequestGate(std::string token, std::string mediaKey, int port)
+    : token_(std::move(token)), mediaKey_(std::move(mediaKey)), port_(port) {}
 
 std::string RequestGate::makeToken() {
     unsigned char bytes[32];
@@ -25,11 +26,7 @@ std::string RequestGate::makeToken() {
 }
 
 std::string RequestGate::startAddress() const {
-    return "http://127.0.0.1:" + std::to_string(port_) + "/?token=" + token_;
-}
-
-std::string RequestGate::cookieHeader() const {
-    return std::string(kCookieName) + "=" + token_ + "; Path=/; HttpOnly; SameSite=Strict";
+    return "http://127.0.0.1:" + std::to_string(port_) + "/#token=" + token_;
 }
 
 bool RequestGate::hostAllowed(std::string_view host) const {
@@ -37,30 +34,20 @@ bool RequestGate::hostAllowed(std::string_view host) const {
     return host == "127.0.0.1" + port || host == "localhost" + port;
 }
 
-bool RequestGate::tokenMatches(std::string_view candidate) const {
-    if (candidate.size() != token_.size()) return false;
+bool RequestGate::sameInConstantTime(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
     unsigned char difference = 0;
-    for (std::size_t i = 0; i < token_.size(); ++i)
-        difference |= static_cast<unsigned char>(candidate[i] ^ token_[i]);
+    for (std::size_t i = 0; i < a.size(); ++i)
+        difference |= static_cast<unsigned char>(a[i] ^ b[i]);
     return difference == 0;
 }
 
-bool RequestGate::cookieCarriesToken(std::string_view header) const {
-    // "a=1; orv_print_token=...; b=2": any pair with our name and the token.
-    std::size_t start = 0;
-    while (start < header.size()) {
-        std::size_t end = header.find(';', start);
-        if (end == std::string_view::npos) end = header.size();
-        std::string_view pair = header.substr(start, end - start);
-        while (!pair.empty() && pair.front() == ' ')
-            pair.remove_prefix(1);
-        std::size_t equals = pair.find('=');
-        if (equals != std::string_view::npos && pair.substr(0, equals) == kCookieName &&
-            tokenMatches(pair.substr(equals + 1)))
-            return true;
-        start = end + 1;
-    }
-    return false;
+bool RequestGate::tokenMatches(std::string_view candidate) const {
+    return sameInConstantTime(candidate, token_);
+}
+
+bool RequestGate::mediaKeyMatches(std::string_view candidate) const {
+    return sameInConstantTime(candidate, mediaKey_);
 }
 
 bool RequestGate::originAllowed(std::string_view origin, std::string_view host) const {
@@ -73,9 +60,11 @@ bool RequestGate::changesState(std::string_view method) {
 
 std::optional<std::string> RequestGate::refusal(const Request& request) const {
     if (!hostAllowed(request.host)) return "the Host header does not name this server";
-    bool byQuery =
-        request.queryToken && request.method == "GET" && tokenMatches(*request.queryToken);
-    if (!byQuery && !cookieCarriesToken(request.cookie)) return "no valid session token";
+    if (request.access != Access::api) {
+        if (changesState(request.method)) return "a state change from another origin";
+        return std::nullopt;
+    }
+    if (!tokenMatches(request.token)) return "no valid session token";
     if (changesState(request.method) && !originAllowed(request.origin, request.host))
         return "a state change from another origin";
     return std::nullopt;

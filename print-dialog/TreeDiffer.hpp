@@ -6,18 +6,27 @@
 
 namespace orv {
 
-// Sends the page only what changed: it keeps the last node list sent for each
-// root and answers either the whole list ("full": true), when the page has
-// not seen this root or the tree's shape changed, or only the nodes whose
-// description differs.
+// Sends the page only what changed, and never a change of one view as a patch
+// of another. The page holds one tree per slot ("panel", "modal"); the differ
+// keeps, per slot, the key of the view the page holds and the nodes it was
+// sent. A diff goes out only when the key is the one the page holds and the
+// tree has the same shape; a new key (another tab, another printer, another
+// window), a new shape or a forced answer sends the whole tree.
 class TreeDiffer {
   public:
-    // {"key": key, "full": bool, "nodes": [...]}
-    nlohmann::json diff(const std::string& key, const nlohmann::json& nodes, bool forceFull);
+    // {"key": viewKey, "full": bool, "nodes": [...]}
+    nlohmann::json diff(const std::string& slot, const std::string& viewKey,
+                        const nlohmann::json& nodes, bool forceFull);
+    // The page holds nothing in that slot any more (the view went away).
+    void clear(const std::string& slot) { last_.erase(slot); }
     void forget() { last_.clear(); }
 
   private:
-    std::map<std::string, nlohmann::json> last_;
+    struct Sent {
+        std::string key;
+        nlohmann::json nodes;
+    };
+    std::map<std::string, Sent> last_;
 };
 
 } // namespace orv

@@ -72,10 +72,10 @@ TEST(CustomBoxPrompt, RefusesBoxZeroWithTheAlertAndStaysOpenShowingNoPassword) {
     EXPECT_EQ(orv::shownAlerts(), std::vector<orv::AlertRecord>{kBoxNumberAlert});
     EXPECT_TRUE(contains(out, "window customBoxPromptWindow \"Custom Box\" size=360x140 visible"))
         << out;
-    EXPECT_TRUE(contains(out, "securefield passwordSecureTextField text=\"********\""));
+    EXPECT_TRUE(contains(out, "securefield passwordSecureTextField \"Password:\" text=\"********\""));
     EXPECT_FALSE(contains(out, "hunter22")) << "the dump masks the password";
     // Value check before length check: the pasted-in five digits show the maximum.
-    EXPECT_TRUE(contains(out, "textfield boxNumberTextField text=\"1000\""));
+    EXPECT_TRUE(contains(out, "textfield boxNumberTextField \"Box number:\" text=\"1000\""));
     EXPECT_TRUE(contains(out, "print: accepted"));
     EXPECT_EQ(boxKeys(dialog),
               R"(BoxNumberValue="1000" BoxPasswordValue="hunter22" OxCustomBoxPromptFlag="On" )");
@@ -90,8 +90,8 @@ TEST(CustomBoxSettings, OpensOnAskWhenPrintingWithoutANumber) {
         << out;
     EXPECT_TRUE(contains(out, "radiobutton promptAtPrintRadioButton \"Ask for them when printing\" "
                               "state=1"));
-    EXPECT_TRUE(contains(out, "textfield boxNumberTextField text=\"\" disabled"));
-    EXPECT_TRUE(contains(out, "securefield passwordSecureTextField text=\"\" disabled"));
+    EXPECT_TRUE(contains(out, "textfield boxNumberTextField \"Box number:\" text=\"\" disabled"));
+    EXPECT_TRUE(contains(out, "securefield passwordSecureTextField \"Password:\" text=\"\" disabled"));
 }
 
 struct SettingsCase {
@@ -137,7 +137,7 @@ TEST(CustomBoxSettings, AskWhenPrintingLeadsToThePromptAtTheNextPrint) {
     std::string out = dialog.run("show OrvantaJobSettings\npress customBoxSettingsButton\n"
                                  "dump\nclick promptAtPrintRadioButton\npress okButton\n"
                                  "print\ndump\npress cancelButton\n");
-    EXPECT_TRUE(contains(out, "textfield boxNumberTextField text=\"7\" enabled")) << out;
+    EXPECT_TRUE(contains(out, "textfield boxNumberTextField \"Box number:\" text=\"7\" enabled")) << out;
     EXPECT_TRUE(contains(out, "window customBoxPromptWindow \"Custom Box\" size=360x140 visible"));
     EXPECT_TRUE(contains(out, "print: refused"));
 }

@@ -54,7 +54,7 @@ TEST(JobSettingsMenu, ListsThePPDsFunctionsInThePanelsOrderWithExactKeywords) {
         SCOPED_TRACE(c.name);
         JobSettingsDialog dialog(c.ppd);
         std::string out = dialog.run("show OrvantaJobSettings\ndump\n");
-        EXPECT_TRUE(contains(out, "popup featuresPopUpButton selected=") &&
+        EXPECT_TRUE(contains(out, "popup featuresPopUpButton \"Function:\" selected=") &&
                     contains(out, c.items + " disabled\n"))
             << out;
     }
@@ -122,7 +122,7 @@ TEST(JobSettingsRestore, ReadsThePanelFromTheSettingsAndSavesItBack) {
          {{"OxJobSettingsEnabled", "On"}},
          R"(OxJobSettingsEnabled="On" ZRCollate="PrnDef" AccessCodeValue=- JobNameValue=- )"
          R"(BoxNumberValue=- BoxPasswordValue=- OxCustomBoxPromptFlag="Off" )",
-         {"popup featuresPopUpButton selected=0"}},
+         {"popup featuresPopUpButton \"Function:\" selected=0"}},
         {"CustomBoxWithPromptAndNumber",
          {{"OxJobSettingsEnabled", "On"},
           {"ZRCollate", "CustomBox"},
@@ -241,7 +241,7 @@ TEST(JobSettingsSwitching, TheMasterSwitchOffPrintsNormallyAndClearsTheJobName) 
         "show OrvantaJobSettings\ntick jobStorageCheckBox\nselect featuresPopUpButton \"Proof and "
         "Hold\"\nselect jobNameRadioButtons \"Custom job name:\"\ntype customJobNameTextField "
         "Q3\nuntick jobStorageCheckBox\ndump\nsave\nsummary\n");
-    EXPECT_TRUE(contains(out, "popup featuresPopUpButton selected=0 items=") &&
+    EXPECT_TRUE(contains(out, "popup featuresPopUpButton \"Function:\" selected=0 items=") &&
                 contains(out, "\"Custom Box\"] disabled\n"))
         << out;
     EXPECT_TRUE(contains(out, "radio jobNameRadioButtons selected=0,0 cells=[\"Use the document "
@@ -264,7 +264,7 @@ TEST(JobSettingsSwitching, AFunctionAConstraintForbidsFallsBackToPrintingNormall
     EXPECT_TRUE(contains(out, R"x(items=["Off (Print Normally)", "Proof and Hold", "Stored Job", )x"
                               R"x("Private Print"(disabled), "Custom Box"(disabled)] enabled)x"))
         << out;
-    EXPECT_TRUE(contains(out, "popup featuresPopUpButton selected=0 ")) << out;
+    EXPECT_TRUE(contains(out, "popup featuresPopUpButton \"Function:\" selected=0 ")) << out;
     EXPECT_TRUE(contains(out, "ERROR script:4: featuresPopUpButton: item Custom Box is disabled"));
     EXPECT_EQ(dialog.setting("ZRCollate"), "PrnDef");
     EXPECT_EQ(dialog.setting("AccessCodeValue"), "") << "the code went with the function";
@@ -276,7 +276,7 @@ TEST(JobSettingsSwitching, AFunctionTheHostRefusesIsNotTakenAndShowingAgainDisab
     std::string out = dialog.run("show OrvantaJobSettings\ntick jobStorageCheckBox\n"
                                  "set MediaType Transparency\n"
                                  "select featuresPopUpButton \"Private Print\"\ndump\nsave\n");
-    EXPECT_TRUE(contains(out, "popup featuresPopUpButton selected=0 ")) << out;
+    EXPECT_TRUE(contains(out, "popup featuresPopUpButton \"Function:\" selected=0 ")) << out;
     EXPECT_TRUE(contains(out, "checkbox accessCodeCheckBox \"Access code:\" state=0")) << out;
     EXPECT_EQ(dialog.setting("ZRCollate"), "PrnDef");
     EXPECT_EQ(dialog.setting("AccessCodeValue"), "");

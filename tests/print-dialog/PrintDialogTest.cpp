@@ -4,19 +4,24 @@
 // through Playwright (tests/print-dialog/browser/dialog.mjs). What reached the
 // queue is read back and run through Ghostscript.
 #include "ChainHarness.hpp"
+#include "PageRanges.hpp"
 #include "Preview.hpp"
 #include "PrivateCupsd.hpp"
 
 #include <arpa/inet.h>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <map>
 #include <netinet/in.h>
 #include <nlohmann/json.hpp>
 #include <poll.h>
+#include <sstream>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -42,9 +47,22 @@ class Scheduler {
         if (!why.empty()) return why;
         dir = cupsd.dir;
         host = cupsd.host;
-        ProgramResult r = run({"lpadmin", "-h", host, "-p", "pell", "-E", "-v",
-                               "file://" + output(), "-P", shippedPpd()});
-        return r.exitStatus == 0 ? "" : "lpadmin failed: " + r.err;
+        // pell-copy has the same PPD; pell-mono's lacks the watermark colours.
+        std::string mono = dir + "/pell-mono.ppd";
+        {
+            std::istringstream in(readFile(shippedPpd()));
+            std::ofstream out(mono);
+            for (std::string line; std::getline(in, line);)
+                if (line.find("WmColor") == std::string::npos) out << line << '\n';
+        }
+        for (const auto& [queue, ppd] : {std::pair<std::string, std::string>{"pell", shippedPpd()},
+                                         {"pell-copy", shippedPpd()},
+                                         {"pell-mono", mono}}) {
+            ProgramResult r = run({"lpadmin", "-h", host, "-p", queue, "-E", "-v",
+                                   "file://" + dir + "/out/" + queue + ".prn", "-P", ppd});
+            if (r.exitStatus != 0) return "lpadmin failed: " + r.err;
+        }
+        return "";
     }
 
     void stop() {
@@ -72,8 +90,15 @@ class Scheduler {
 // first line it prints.
 class DialogProgram {
   public:
+    struct Start {
+        bool browser = false; // else --no-browser
+        std::map<std::string, std::string> environment;
+    };
     DialogProgram(const Scheduler& scheduler, std::vector<std::string> extra,
-                  const std::string& errPath) {
+                  const std::string& errPath)
+        : DialogProgram(scheduler, std::move(extra), errPath, Start{}) {}
+    DialogProgram(const Scheduler& scheduler, std::vector<std::string> extra,
+                  const std::string& errPath, const Start& how) {
         int out[2];
         if (pipe(out) != 0) return;
         pid = fork();
@@ -88,8 +113,11 @@ class DialogProgram {
             std::string config = errPath + ".config";
             fs::create_directories(config);
             setenv("XDG_CONFIG_HOME", config.c_str(), 1);
-            std::vector<std::string> args = {
-                ORVANTA_PRINT_PATH, "--no-browser", "--printer", "pell", "--idle", "120"};
+            for (const auto& [name, value] : how.environment)
+                setenv(name.c_str(), value.c_str(), 1);
+            std::vector<std::string> args = {ORVANTA_PRINT_PATH, "--printer", "pell", "--idle",
+                                             "120"};
+            if (!how.browser) args.push_back("--no-browser");
             args.insert(args.end(), extra.begin(), extra.end());
             std::vector<char*> argv;
             for (auto& a : args)
@@ -112,7 +140,7 @@ class DialogProgram {
         }
         auto at = line.find("http://");
         if (at != std::string::npos) address = line.substr(at, line.find('\n', at) - at);
-        auto token = address.find("?token=");
+        auto token = address.find("#token=");
         if (token != std::string::npos) {
             this->token = address.substr(token + 7);
             port = std::stoi(address.substr(17, address.find('/', 17) - 17));
@@ -139,13 +167,21 @@ class DialogProgram {
     }
     std::string origin() const { return "http://127.0.0.1:" + std::to_string(port); }
     std::string hostHeader() const { return "127.0.0.1:" + std::to_string(port); }
-    std::string cookie() const { return "orv_print_token=" + token; }
+    httplib::Headers own() const { return {{"X-Orvanta-Token", token}, {"Origin", origin()}}; }
 
     pid_t pid = -1;
     int reader = -1;
     int port = 0;
     std::string address, token;
 };
+
+// The most memory the process has held so far (VmHWM), in KiB.
+long peakMemoryKiB(pid_t pid) {
+    std::istringstream status(readFile("/proc/" + std::to_string(pid) + "/status"));
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
 
 class PrintDialogProgram : public ::testing::Test {
   protected:
@@ -197,21 +233,13 @@ TEST_F(PrintDialogProgram, RefusesRequestsThatDoNotComeFromItsOwnPage) {
     DialogProgram dialog(*scheduler, testPanel(), errPath);
     ASSERT_GT(dialog.port, 0) << readFile(errPath);
     httplib::Client client("127.0.0.1", dialog.port);
-    const httplib::Headers ours = {{"Cookie", dialog.cookie()}};
+    const httplib::Headers token = {{"X-Orvanta-Token", dialog.token}};
 
-    // The printed address hands over the token as a cookie the page's
-    // scripts cannot read, and takes it out of the address bar.
-    auto start = client.Get(("/?token=" + dialog.token).c_str());
-    ASSERT_TRUE(start);
-    EXPECT_EQ(start->status, 303);
-    std::string cookie = start->get_header_value("Set-Cookie");
-    EXPECT_NE(cookie.find(dialog.cookie()), std::string::npos) << cookie;
-    EXPECT_NE(cookie.find("HttpOnly"), std::string::npos) << cookie;
-    EXPECT_NE(cookie.find("SameSite=Strict"), std::string::npos) << cookie;
-
-    auto page = client.Get("/", ours);
+    // The page's own files are the same for everyone; no cookie is ever set.
+    auto page = client.Get("/");
     ASSERT_TRUE(page);
     EXPECT_EQ(page->status, 200);
+    EXPECT_FALSE(page->has_header("Set-Cookie"));
     std::string csp = page->get_header_value("Content-Security-Policy");
     EXPECT_NE(csp.find("default-src 'none'"), std::string::npos) << csp;
     EXPECT_NE(csp.find("script-src 'self'"), std::string::npos) << csp;
@@ -224,33 +252,44 @@ TEST_F(PrintDialogProgram, RefusesRequestsThatDoNotComeFromItsOwnPage) {
         httplib::Headers headers;
         int status;
     };
+    const std::string port = std::to_string(dialog.port);
     const Refused cases[] = {
         {"no token", "GET", "/api/state", {}, 403},
-        {"a wrong token",
+        {"a wrong token", "GET", "/api/state", {{"X-Orvanta-Token", std::string(64, '0')}}, 403},
+        {"the token as the old cookie",
          "GET",
          "/api/state",
-         {{"Cookie", "orv_print_token=" + std::string(64, '0')}},
+         {{"Cookie", "orv_print_token=" + dialog.token}},
          403},
+        {"the token in the query", "GET", "/api/state?token=" + dialog.token, {}, 403},
         {"a rebinding Host",
          "GET",
          "/api/state",
-         {{"Cookie", dialog.cookie()}, {"Host", "evil.example:" + std::to_string(dialog.port)}},
+         {{"X-Orvanta-Token", dialog.token}, {"Host", "evil.example:" + port}},
          403},
+        {"a rebinding Host for the page", "GET", "/", {{"Host", "evil.example:" + port}}, 403},
         {"another port in Host",
          "GET",
          "/api/state",
-         {{"Cookie", dialog.cookie()}, {"Host", "127.0.0.1:1"}},
+         {{"X-Orvanta-Token", dialog.token}, {"Host", "127.0.0.1:1"}},
          403},
         {"a cross-origin POST",
          "POST",
          "/api/cancel",
-         {{"Cookie", dialog.cookie()}, {"Origin", "http://evil.example"}},
+         {{"X-Orvanta-Token", dialog.token}, {"Origin", "http://evil.example"}},
          403},
-        {"a POST without Origin", "POST", "/api/cancel", {{"Cookie", dialog.cookie()}}, 403},
-        {"a path with ..", "GET", "/../../../etc/passwd", ours, 404},
-        {"an encoded ..", "GET", "/%2e%2e/%2e%2e/etc/passwd", ours, 404},
-        {"a help path with ..", "GET", "/help/../../etc/passwd", ours, 404},
-        {"a file given on the command line, by path", "GET", samplePostScript(), ours, 404},
+        {"a POST without Origin", "POST", "/api/cancel", token, 403},
+        {"a POST without the token", "POST", "/api/cancel", {{"Origin", dialog.origin()}}, 403},
+        {"a preview sheet without its key",
+         "GET",
+         "/preview/" + std::string(64, 'a') + "/1/0",
+         {},
+         404},
+        {"a help page without its key", "GET", "/help/" + std::string(64, 'a') + "/0", {}, 404},
+        {"a path with ..", "GET", "/../../../etc/passwd", token, 404},
+        {"an encoded ..", "GET", "/%2e%2e/%2e%2e/etc/passwd", token, 404},
+        {"a help path with ..", "GET", "/help/../../etc/passwd", token, 404},
+        {"a file given on the command line, by path", "GET", samplePostScript(), token, 404},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -266,25 +305,126 @@ TEST_F(PrintDialogProgram, RefusesRequestsThatDoNotComeFromItsOwnPage) {
         EXPECT_EQ(res->get_header_value("Access-Control-Allow-Origin"), "");
     }
     // Still open: none of the refused posts cancelled it.
-    auto state = client.Get("/api/state", ours);
+    auto state = client.Get("/api/state", token);
     ASSERT_TRUE(state);
     EXPECT_NE(state->body.find("\"phase\":\"open\""), std::string::npos);
 
     // The same page from its own origin may: no CORS header even then.
-    httplib::Headers own = {{"Cookie", dialog.cookie()}, {"Origin", dialog.origin()}};
-    auto cancel = client.Post("/api/cancel", own, "{}", "application/json");
+    auto cancel = client.Post("/api/cancel", dialog.own(), "{}", "application/json");
     ASSERT_TRUE(cancel);
     EXPECT_EQ(cancel->status, 200);
     EXPECT_EQ(cancel->get_header_value("Access-Control-Allow-Origin"), "");
     EXPECT_EQ(dialog.wait(), 1) << "a cancelled dialog ends without printing";
 }
 
+// A local process that opens connections and says nothing, or sends a body
+// without end, does not freeze the dialog.
+TEST_F(PrintDialogProgram, AnswersWhileFiftySilentConnectionsAreOpen) {
+    DialogProgram dialog(*scheduler, testPanel(), errPath);
+    ASSERT_GT(dialog.port, 0) << readFile(errPath);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(dialog.port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::vector<int> silent;
+    for (int i = 0; i < 50; ++i) {
+        int fd = socket(AF_INET, SOCK_STREAM, 0);
+        ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        silent.push_back(fd);
+    }
+    std::this_thread::sleep_for(200ms); // every one of them is accepted
+    httplib::Client client("127.0.0.1", dialog.port);
+    const auto asked = std::chrono::steady_clock::now();
+    auto state = client.Get("/api/state", {{"X-Orvanta-Token", dialog.token}});
+    const auto took = std::chrono::steady_clock::now() - asked;
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->status, 200);
+    EXPECT_LT(took, 1s) << std::chrono::duration<double>(took).count() << " s";
+    // Silent connections are closed within seconds.
+    std::this_thread::sleep_for(7s);
+    char byte;
+    int closed = 0;
+    for (int fd : silent) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 0) == 1 && recv(fd, &byte, 1, MSG_DONTWAIT) == 0) ++closed;
+        close(fd);
+    }
+    EXPECT_EQ(closed, 50);
+}
+
+TEST_F(PrintDialogProgram, KeepsNoMoreThanItsBoundOfAChunkedBody) {
+    DialogProgram dialog(*scheduler, testPanel(), errPath);
+    ASSERT_GT(dialog.port, 0) << readFile(errPath);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(dialog.port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const long before = peakMemoryKiB(dialog.pid);
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    std::string head = "POST /api/action HTTP/1.1\r\nHost: " + dialog.hostHeader() +
+                       "\r\nOrigin: " + dialog.origin() + "\r\nX-Orvanta-Token: " + dialog.token +
+                       "\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n";
+    ASSERT_EQ(send(fd, head.data(), head.size(), MSG_NOSIGNAL), static_cast<ssize_t>(head.size()));
+    const std::string chunk = "10000\r\n" + std::string(0x10000, ' ') + "\r\n";
+    std::size_t sent = 0;
+    timeval stall{2, 0};
+    setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &stall, sizeof stall);
+    for (int i = 0; i < 1024; ++i) { // up to 64 MiB
+        if (send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL) !=
+            static_cast<ssize_t>(chunk.size()))
+            break;
+        sent += 0x10000;
+    }
+    close(fd);
+    // Whatever the server made of the rest, it did not keep it.
+    EXPECT_LT(peakMemoryKiB(dialog.pid), before + 32 * 1024) << sent << " bytes sent";
+    httplib::Client client("127.0.0.1", dialog.port);
+    auto state = client.Get("/api/state", {{"X-Orvanta-Token", dialog.token}});
+    ASSERT_TRUE(state);
+    EXPECT_EQ(state->status, 200);
+    EXPECT_NE(readFile(errPath).find("POST /api/action 413"), std::string::npos)
+        << readFile(errPath);
+}
+
+// An already running browser may read the launcher page well after xdg-open
+// has returned.
+TEST_F(PrintDialogProgram, TheLauncherPageIsStillThereASecondAfterLaunch) {
+    ScratchDirectory bin;
+    const std::string copy = bin.path() + "/launcher-as-read.html";
+    writeFile(bin.path() + "/xdg-open",
+              "#!/bin/sh\n(sleep 1; cp \"${1#file://}\" '" + copy + "') &\nexit 0\n");
+    chmod((bin.path() + "/xdg-open").c_str(), 0755);
+    DialogProgram dialog(*scheduler, testPanel(), errPath,
+                         {.browser = true,
+                          .environment = {{"PATH", bin.path() + ":" + std::string(getenv("PATH"))},
+                                          {"XDG_RUNTIME_DIR", bin.path()}}});
+    ASSERT_GT(dialog.port, 0) << readFile(errPath);
+    for (int i = 0; i < 60 && !fs::exists(copy); ++i)
+        std::this_thread::sleep_for(50ms);
+    std::this_thread::sleep_for(100ms);
+    EXPECT_NE(readFile(copy).find(dialog.address), std::string::npos) << readFile(errPath);
+}
+
+TEST_F(PrintDialogProgram, EverySignalThatEndsItRemovesThePPDCopy) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        ScratchDirectory tmp;
+        DialogProgram dialog(*scheduler, testPanel(), errPath,
+                             {.environment = {{"TMPDIR", tmp.path()}}});
+        ASSERT_GT(dialog.port, 0) << readFile(errPath);
+        EXPECT_FALSE(fs::is_empty(tmp.path())) << "no PPD copy in TMPDIR";
+        kill(dialog.pid, signal);
+        EXPECT_EQ(dialog.wait(10s), 1) << readFile(errPath);
+        EXPECT_TRUE(fs::is_empty(tmp.path()));
+    }
+}
+
 TEST_F(PrintDialogProgram, KeepsTheTokenAndTypedCodesOutOfItsLog) {
     DialogProgram dialog(*scheduler, testPanel(), errPath);
     ASSERT_GT(dialog.port, 0) << readFile(errPath);
     httplib::Client client("127.0.0.1", dialog.port);
-    httplib::Headers own = {{"Cookie", dialog.cookie()}, {"Origin", dialog.origin()}};
-    client.Get(("/?token=" + dialog.token).c_str());
+    httplib::Headers own = dialog.own();
     auto post = [&](const char* path, const std::string& body) {
         auto res = client.Post(path, own, body, "application/json");
         EXPECT_TRUE(res && res->status == 200) << path << ": " << (res ? res->body : "no answer");
@@ -414,12 +554,83 @@ TEST(Preview, AWatermarkTextIsRenderedOrRefusedWithTheFiltersReason) {
     }
 }
 
+TEST_F(PrintDialogProgram, EveryTabShowsThePanelsControlsOnEveryVisit) {
+    DialogProgram dialog(*scheduler, {samplePostScript()}, errPath);
+    runScenario("revisit", dialog);
+    EXPECT_NE(scenarioOutput.find("summary: "), std::string::npos) << scenarioOutput;
+    EXPECT_EQ(dialog.wait(), 1);
+}
+
+TEST_F(PrintDialogProgram, APrinterChangeKeepsWhatTheNewPrinterOffers) {
+    DialogProgram dialog(*scheduler, {samplePostScript()}, errPath);
+    runScenario("printerChange", dialog);
+    EXPECT_NE(scenarioOutput.find("Watermark Colour (Red)"), std::string::npos) << scenarioOutput;
+    EXPECT_EQ(dialog.wait(), 1);
+}
+
+TEST_F(PrintDialogProgram, AnIdleDialogEndsAndThePageSaysSo) {
+    DialogProgram dialog(*scheduler, {"--idle", "3", samplePostScript()}, errPath);
+    runScenario("idleEnd", dialog);
+    EXPECT_NE(scenarioOutput.find("ended: The print dialog has ended."), std::string::npos)
+        << scenarioOutput;
+    EXPECT_EQ(dialog.wait(), 1);
+}
+
+TEST_F(PrintDialogProgram, NoCookieAndNoTokenReachAnotherLoopbackPort) {
+    DialogProgram dialog(*scheduler, {samplePostScript()}, errPath);
+    runScenario("noCookie", dialog);
+    EXPECT_NE(scenarioOutput.find("other port saw: "), std::string::npos) << scenarioOutput;
+    EXPECT_EQ(scenarioOutput.find(dialog.token), std::string::npos) << scenarioOutput;
+}
+
+TEST_F(PrintDialogProgram, EveryTabAndWindowPassesAxeWithLabelsAPersonReads) {
+    DialogProgram dialog(*scheduler, {samplePostScript()}, errPath);
+    runScenario("accessibility", dialog);
+    EXPECT_NE(scenarioOutput.find("accessible: window-alert"), std::string::npos) << scenarioOutput;
+}
+
+TEST_F(PrintDialogProgram, APageRangeAndPaperSizeReachThePrinterReadyJob) {
+    DialogProgram dialog(*scheduler, {samplePostScript()}, errPath);
+    runScenario("generalTab", dialog);
+    EXPECT_NE(scenarioOutput.find(": completed"), std::string::npos) << scenarioOutput;
+    EXPECT_EQ(dialog.wait(), 0) << readFile(errPath);
+    std::string job = readFile(scheduler->output());
+    EXPECT_NE(job.find("<</PageSize[420 595]"), std::string::npos) << "A5 is not in the job";
+    GhostscriptReading gs = interpretWithGhostscript(scheduler->output());
+    EXPECT_EQ(gs.exitStatus, 0) << gs.messages;
+    EXPECT_EQ(gs.pages.size(), 2u) << "pages 2-3 of four: " << gs.messages;
+}
+
 TEST_F(PrintDialogProgram, PreviewMarksCoversAndTheInsertedSheet) {
     DialogProgram dialog(*scheduler, {samplePostScript()}, errPath);
     runScenario("preview", dialog);
     EXPECT_NE(scenarioOutput.find("marks: front-cover body body inserted body body back-cover"),
               std::string::npos)
         << scenarioOutput;
+}
+
+struct RangesCase {
+    const char* ranges;
+    bool valid;
+};
+constexpr RangesCase kPageRanges[] = {
+    {"1", true},     {"1-3", true},  {"2-3,5,7-", true}, {"3-3", true},    {"", false},
+    {"0", false},    {"3-1", false}, {"1,,2", false},    {"1-3,", false},  {"-3", false},
+    {"1 -3", false}, {"a", false},   {"+1", false},      {"1-2-3", false}, {"9999999", false},
+};
+TEST(PageRanges, AcceptsWhatCupsReadsAsPagesFromOne) {
+    for (const auto& c : kPageRanges) {
+        SCOPED_TRACE(c.ranges);
+        EXPECT_EQ(orv::isValidPageRanges(c.ranges), c.valid);
+    }
+}
+
+TEST(Preview, SecretsReachTheChainAsZeros) {
+    const orv::JobOptionList options = {
+        {"AccessCodeValue", "4711"}, {"BoxPasswordValue", "12345"}, {"BoxNumberValue", "7"}};
+    const orv::JobOptionList expected = {
+        {"AccessCodeValue", "0000"}, {"BoxPasswordValue", "00000"}, {"BoxNumberValue", "7"}};
+    EXPECT_EQ(orv::withoutSecrets(options), expected);
 }
 
 } // namespace
