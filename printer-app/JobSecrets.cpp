@@ -1,5 +1,6 @@
 #include "JobSecrets.hpp"
 
+#include "ValueRules.hpp"
 #include "VendorAttributes.hpp"
 
 #include <mutex>
@@ -33,6 +34,17 @@ void blank(ipp_attribute_t* attribute) {
     ippDelete(scratch);
 }
 
+// Clients that guess types (cupsEncodeOptions, the main loop's `submit`)
+// send a code of digits as an integer: an access code is four digits, so
+// its leading zeros are restored. Other secrets keep the number as given.
+std::string integerText(const VendorAttribute& vendor, int value) {
+    const FreeValueSetting* row = freeValueOf(vendor);
+    std::string text = std::to_string(value);
+    if (row && row->rule == ValueRule::accessCode && value >= 0 && text.size() < kAccessCodeLength)
+        text.insert(0, kAccessCodeLength - text.size(), '0');
+    return text;
+}
+
 } // namespace
 
 void takeSecretsFromJob(pappl_job_t* job) {
@@ -42,7 +54,7 @@ void takeSecretsFromJob(pappl_job_t* job) {
         ipp_attribute_t* attribute = papplJobGetAttribute(job, std::string(vendor.name).c_str());
         if (!attribute) continue;
         if (ippGetValueTag(attribute) == IPP_TAG_INTEGER)
-            secrets[std::string(vendor.name)] = std::to_string(ippGetInteger(attribute, 0));
+            secrets[std::string(vendor.name)] = integerText(vendor, ippGetInteger(attribute, 0));
         else if (const char* value = ippGetString(attribute, 0, nullptr))
             secrets[std::string(vendor.name)] = value;
         blank(attribute);

@@ -127,8 +127,11 @@ bool rasterStartPage(pappl_job_t* job, pappl_pr_options_t* options, pappl_device
     auto* raster = static_cast<RasterJob*>(papplJobGetData(job));
     const auto& header = options->header;
     const unsigned components = header.cupsBitsPerPixel / header.cupsBitsPerColor;
+    // The raster covers the whole page.
+    const double dpiX = header.HWResolution[0] ? header.HWResolution[0] : kResolution;
+    const double dpiY = header.HWResolution[1] ? header.HWResolution[1] : kResolution;
     raster->writer->beginPage(header.cupsWidth, header.cupsHeight, components,
-                              header.cupsPageSize[0], header.cupsPageSize[1]);
+                              header.cupsWidth * 72.0 / dpiX, header.cupsHeight * 72.0 / dpiY);
     return true;
 }
 
@@ -155,6 +158,19 @@ bool rasterEndJob(pappl_job_t* job, pappl_pr_options_t* options, pappl_device_t*
     ::unlink(raster->path.c_str());
     delete raster;
     return printed;
+}
+
+// Identify-Printer: the message on the printer's panel, by PJL.
+void identify(pappl_printer_t* printer, pappl_identify_actions_t, const char* message) {
+    pappl_device_t* device = papplPrinterOpenDevice(printer);
+    if (!device) return;
+    std::string text = message && *message ? message : "Orvanta Printer Application";
+    // A PJL string ends at a quote and holds no control characters.
+    std::erase_if(text, [](char c) { return c == '"' || static_cast<unsigned char>(c) < 0x20; });
+    papplDevicePrintf(device, "\033%%-12345X@PJL RDYMSG DISPLAY=\"%s\"\r\n\033%%-12345X",
+                      text.c_str());
+    papplDeviceFlush(device);
+    papplPrinterCloseDevice(printer);
 }
 
 void fillMedia(pappl_pr_driver_data_t* data, DriverState& state) {
@@ -216,6 +232,9 @@ bool fillDriverData(pappl_system_t* system, const char* driverName, const char*,
     }
     const PpdCatalog& ppd = *state->ppd;
     data->printfile_cb = printNativeFile;
+    data->identify_cb = identify;
+    data->identify_supported = PAPPL_IDENTIFY_ACTIONS_DISPLAY;
+    data->identify_default = PAPPL_IDENTIFY_ACTIONS_DISPLAY;
     data->rstartjob_cb = rasterStartJob;
     data->rstartpage_cb = rasterStartPage;
     data->rwriteline_cb = rasterWriteLine;
@@ -250,10 +269,35 @@ bool fillDriverData(pappl_system_t* system, const char* driverName, const char*,
     fillMedia(data, *state);
 
     *attributes = ippNew();
+    // The printer renders PostScript itself: no choice of rendering intent.
+    ippAddString(*attributes, IPP_TAG_PRINTER, IPP_TAG_KEYWORD, "print-rendering-intent-supported",
+                 nullptr, "auto");
+    ippAddString(*attributes, IPP_TAG_PRINTER, IPP_TAG_KEYWORD, "print-rendering-intent-default",
+                 nullptr, "auto");
+    ippAddBoolean(*attributes, IPP_TAG_PRINTER, "preferred-attributes-supported", 0);
     for (std::string_view name : describeVendorAttributes(ppd, *attributes))
         if (data->num_vendor < PAPPL_MAX_VENDOR)
             data->vendor[data->num_vendor++] = state->keep(std::string(name));
     return true;
+}
+
+void printerCreated(pappl_printer_t* printer, void*) {
+    // The levels are not known: the printer reports none over PostScript.
+    pappl_supply_t supplies[4] = {};
+    const pappl_supply_color_t colors[] = {PAPPL_SUPPLY_COLOR_BLACK, PAPPL_SUPPLY_COLOR_CYAN,
+                                           PAPPL_SUPPLY_COLOR_MAGENTA, PAPPL_SUPPLY_COLOR_YELLOW};
+    const char* names[] = {"Black Toner", "Cyan Toner", "Magenta Toner", "Yellow Toner"};
+    pappl_pr_driver_data_t data;
+    papplPrinterGetDriverData(printer, &data);
+    const int count = data.color_supported & PAPPL_COLOR_MODE_COLOR ? 4 : 1;
+    for (int i = 0; i < count; ++i) {
+        supplies[i].color = colors[i];
+        papplCopyString(supplies[i].description, names[i], sizeof supplies[i].description);
+        supplies[i].is_consumed = true;
+        supplies[i].level = -1;
+        supplies[i].type = PAPPL_SUPPLY_TYPE_TONER_CARTRIDGE;
+    }
+    papplPrinterSetSupplies(printer, count, supplies);
 }
 
 const char* driverForDevice(const char*, const char*, const char* deviceId, void*) {

@@ -13,6 +13,8 @@ pappl_pr_driver_t* drivers();
 bool fillDriverData(pappl_system_t* system, const char* driverName, const char* deviceUri,
                     const char* deviceId, pappl_pr_driver_data_t* data, ipp_t** attributes,
                     void* context);
+// PAPPL's printer-created callback: the toner supplies, levels unknown.
+void printerCreated(pappl_printer_t* printer, void* context);
 // The driver for a printer's IEEE 1284 device ID; nullptr for another printer.
 const char* driverForDevice(const char* deviceInfo, const char* deviceUri, const char* deviceId,
                             void* context);

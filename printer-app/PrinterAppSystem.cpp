@@ -89,7 +89,7 @@ pappl_system_t* createSystem(int count, cups_option_t* options, void*) {
     if (const char* limit = option("max-document-size", count, options))
         setMaxDocumentBytes(std::atoll(limit));
 
-    papplSystemSetPrinterDrivers(system, driverCount(), drivers(), driverForDevice, nullptr,
+    papplSystemSetPrinterDrivers(system, driverCount(), drivers(), driverForDevice, printerCreated,
                                  fillDriverData, nullptr);
     addDocumentFilters(system);
     papplSystemAddStringsData(system, "/en.strings", "en", vendorStringsFile());
