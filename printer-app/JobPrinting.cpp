@@ -156,10 +156,13 @@ bool printJobDocument(pappl_job_t* job, pappl_pr_options_t* options, pappl_devic
             convertToPostScript(path, format, geometryOf(ticket.pageSize), document);
         !failed.empty())
         return stop(job, failed);
+    int documentPages = 0;
     {
         std::ifstream in(document, std::ios::binary);
         std::ofstream out(structured, std::ios::binary | std::ios::trunc);
-        if (!writeWithSetup(in, out, ppd.setupCode(ticket.choices) + copiesCode(ticket.copies)))
+        documentPages =
+            writeWithSetup(in, out, ppd.setupCode(ticket.choices) + copiesCode(ticket.copies));
+        if (documentPages < 0)
             return stop(job, "The document is not PostScript with structuring comments.");
     }
     const std::shared_ptr<FileHandle>& structuredJob = handles[1];
@@ -176,7 +179,8 @@ bool printJobDocument(pappl_job_t* job, pappl_pr_options_t* options, pappl_devic
     } catch (const FilterError& error) {
         return stop(job, error.what());
     }
-    papplJobSetImpressions(job, pages > 0 ? pages : 1);
+    // The filter's count from the job's trailer, else the document's pages.
+    papplJobSetImpressions(job, pages > 0 ? pages : documentPages);
     return sendToDevice(job, device, printerReady);
 }
 

@@ -1,6 +1,5 @@
 #include "JobSecrets.hpp"
 
-#include "ValueRules.hpp"
 #include "VendorAttributes.hpp"
 
 #include <mutex>
@@ -27,22 +26,8 @@ JobKey keyOf(pappl_job_t* job) {
 // hand out; any message satisfies the argument check.
 void blank(ipp_attribute_t* attribute) {
     ipp_t* scratch = ippNew();
-    if (ippGetValueTag(attribute) == IPP_TAG_INTEGER)
-        ippSetInteger(scratch, &attribute, 0, 0);
-    else
-        ippSetString(scratch, &attribute, 0, "");
+    ippSetString(scratch, &attribute, 0, "");
     ippDelete(scratch);
-}
-
-// Clients that guess types (cupsEncodeOptions, the main loop's `submit`)
-// send a code of digits as an integer: an access code is four digits, so
-// its leading zeros are restored. Other secrets keep the number as given.
-std::string integerText(const VendorAttribute& vendor, int value) {
-    const FreeValueSetting* row = freeValueOf(vendor);
-    std::string text = std::to_string(value);
-    if (row && row->rule == ValueRule::accessCode && value >= 0 && text.size() < kAccessCodeLength)
-        text.insert(0, kAccessCodeLength - text.size(), '0');
-    return text;
 }
 
 } // namespace
@@ -53,9 +38,8 @@ void takeSecretsFromJob(pappl_job_t* job) {
         if (!isSecret(vendor)) continue;
         ipp_attribute_t* attribute = papplJobGetAttribute(job, std::string(vendor.name).c_str());
         if (!attribute) continue;
-        if (ippGetValueTag(attribute) == IPP_TAG_INTEGER)
-            secrets[std::string(vendor.name)] = integerText(vendor, ippGetInteger(attribute, 0));
-        else if (const char* value = ippGetString(attribute, 0, nullptr))
+        // PAPPL keeps only text values, as the -supported value says.
+        if (const char* value = ippGetString(attribute, 0, nullptr))
             secrets[std::string(vendor.name)] = value;
         blank(attribute);
     }

@@ -326,7 +326,20 @@ const char* driverForDevice(const char*, const char*, const char* deviceId, void
     return nullptr;
 }
 
+// Plain text has no signature: data that is all printable UTF-8 (or
+// ASCII) and white space is taken for it; PAPPL knows the other formats.
+const char* detectText(const unsigned char* header, size_t size, void*) {
+    if (size == 0) return nullptr;
+    for (size_t i = 0; i < size; ++i) {
+        const unsigned char c = header[i];
+        if (c < 0x20 && c != '\n' && c != '\r' && c != '\t' && c != '\f') return nullptr;
+        if (c == 0x7f) return nullptr;
+    }
+    return mimeType::text;
+}
+
 void addDocumentFilters(pappl_system_t* system) {
+    papplSystemSetMIMECallback(system, detectText, nullptr);
     papplSystemAddMIMEFilter(system, mimeType::pdf, mimeType::postScript, filterDocument, nullptr);
     papplSystemAddMIMEFilter(system, mimeType::text, mimeType::postScript, filterDocument, nullptr);
 }

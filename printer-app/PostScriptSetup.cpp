@@ -26,9 +26,9 @@ bool endsHeader(const std::string& line) {
 
 } // namespace
 
-bool writeWithSetup(std::istream& in, std::ostream& out, std::string_view setupCode) {
+int writeWithSetup(std::istream& in, std::ostream& out, std::string_view setupCode) {
     std::string line;
-    if (!readLine(in, line) || !startsWith(line, "%!PS-Adobe-")) return false;
+    if (!readLine(in, line) || !startsWith(line, "%!PS-Adobe-")) return -1;
     out << line;
     // Header comments.
     bool pending = false; // `line` is read but not yet written
@@ -80,11 +80,13 @@ bool writeWithSetup(std::istream& in, std::ostream& out, std::string_view setupC
         more = more && readLine(in, line);
     }
     out << "%%EndSetup\n";
+    int pages = 0;
     while (more) {
+        if (startsWith(line, "%%Page:")) ++pages;
         out << line;
         more = readLine(in, line);
     }
-    return static_cast<bool>(out);
+    return out ? pages : -1;
 }
 
 } // namespace orv

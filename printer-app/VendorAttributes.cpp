@@ -9,9 +9,6 @@ namespace orv {
 
 namespace {
 
-// The longest free text offered; the rules decide what is valid below it.
-constexpr int kTextMaxLength = 255;
-
 std::string quotedForStrings(std::string_view text) {
     std::string out = "\"";
     for (char c : text) {
@@ -54,16 +51,16 @@ std::vector<std::string_view> describeVendorAttributes(const PpdCatalog& ppd, ip
         const std::string supported = std::string(attribute.name) + "-supported";
         const std::string byDefault = std::string(attribute.name) + "-default";
         if (const FreeValueSetting* row = freeValueOf(attribute)) {
-            if (row->rule == ValueRule::boxNumber) {
-                // No default box: a box is chosen for the job at hand.
-                ippAddRange(attributes, IPP_TAG_PRINTER, supported.c_str(), 1, kBoxNumberMaxValue);
-            } else {
-                ippAddInteger(attributes, IPP_TAG_PRINTER, IPP_TAG_INTEGER, supported.c_str(),
-                              kTextMaxLength);
-                if (!row->secret)
-                    ippAddString(attributes, IPP_TAG_PRINTER, IPP_TAG_TEXT, byDefault.c_str(),
-                                 nullptr, "");
+            if (row->secret) {
+                // No default: PAPPL's web interface has no field for a text
+                // -supported value, so no code can be stored there or shown.
+                ippAddString(attributes, IPP_TAG_PRINTER, IPP_TAG_TEXT, supported.c_str(), nullptr,
+                             "");
+                names.push_back(attribute.name);
+                continue;
             }
+            // Without a -supported value PAPPL's web interface gives a text box.
+            ippAddString(attributes, IPP_TAG_PRINTER, IPP_TAG_TEXT, byDefault.c_str(), nullptr, "");
         } else if (option->boolean) {
             ippAddBoolean(attributes, IPP_TAG_PRINTER, supported.c_str(), 1);
             ippAddBoolean(attributes, IPP_TAG_PRINTER, byDefault.c_str(),

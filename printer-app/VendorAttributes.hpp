@@ -57,9 +57,12 @@ bool isSecret(const VendorAttribute& attribute);
 // The PPD choice a keyword value names; nullptr when the option has none.
 const PpdChoice* choiceForKeyword(const PpdOption& option, std::string_view keyword);
 
-// Adds NAME-supported and, but for secrets, NAME-default for every attribute
-// to the driver's attributes and answers the names in table order. An
-// attribute whose PPD option is missing is left out.
+// Adds the attributes to the driver's attributes and answers the names of
+// those that are the driver's vendor attributes, in table order: a choice
+// with NAME-supported and NAME-default, a free text with NAME-default only
+// (PAPPL's web interface shows a text box for it), a secret with a text
+// NAME-supported only (no default, and no field in the web interface). An attribute whose PPD
+// option is missing is left out.
 std::vector<std::string_view> describeVendorAttributes(const PpdCatalog& ppd, ipp_t* attributes);
 
 // The web interface's texts for the attributes and their choices, from the
