@@ -26,8 +26,18 @@ std::atomic<long long> maxBytes{256LL * 1024 * 1024};
 // The filter's core keeps its state in process-wide variables: one job at a time.
 std::mutex filterCoreLock;
 
+// The first value as text: strings as they are, booleans "true"/"false".
 std::string textOf(ipp_attribute_t* attribute) {
     if (!attribute) return "";
+    switch (ippGetValueTag(attribute)) {
+    case IPP_TAG_BOOLEAN:
+        return ippGetBoolean(attribute, 0) ? "true" : "false";
+    case IPP_TAG_INTEGER:
+    case IPP_TAG_ENUM:
+        return std::to_string(ippGetInteger(attribute, 0));
+    default:
+        break;
+    }
     if (const char* text = ippGetString(attribute, 0, nullptr)) return text;
     return "";
 }
@@ -43,17 +53,21 @@ ipp_t* collectionOf(pappl_job_t* job, std::string_view name) {
                : nullptr;
 }
 
+// The job's own vendor values, and the printer's defaults (those the web
+// interface sets) for the others: PAPPL hands the driver only the job's.
 JobSettings settingsOf(pappl_job_t* job, const pappl_pr_options_t& options) {
     JobSettings settings;
-    for (int i = 0; i < options.num_vendor; ++i)
-        settings.vendor[options.vendor[i].name] = options.vendor[i].value;
+    ipp_t* printer = papplPrinterGetDriverAttributes(papplJobGetPrinter(job));
     for (const VendorAttribute& vendor : kVendorAttributes) {
         if (isSecret(vendor)) continue;
-        auto value = settings.vendor.find(vendor.name);
-        if (papplJobGetAttribute(job, std::string(vendor.name).c_str()) &&
-            value != settings.vendor.end())
-            settings.vendorFromJob[std::string(vendor.name)] = value->second;
+        const std::string name(vendor.name);
+        if (ipp_attribute_t* own = papplJobGetAttribute(job, name.c_str()))
+            settings.vendorFromJob[name] = textOf(own);
+        else if (ipp_attribute_t* byDefault =
+                     ippFindAttribute(printer, (name + "-default").c_str(), IPP_TAG_ZERO))
+            settings.vendor[name] = textOf(byDefault);
     }
+    ippDelete(printer);
     settings.secrets = claimJobSecrets(job);
     settings.mediaSize = options.media.size_name;
     settings.mediaSource = options.media.source;

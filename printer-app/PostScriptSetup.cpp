@@ -81,11 +81,19 @@ int writeWithSetup(std::istream& in, std::ostream& out, std::string_view setupCo
     }
     out << "%%EndSetup\n";
     int pages = 0;
+    bool trailer = false;
     while (more) {
-        if (startsWith(line, "%%Page:")) ++pages;
-        out << line;
+        if (startsWith(line, "%%Page:") && !trailer) ++pages;
+        if (startsWith(line, "%%Trailer")) trailer = true;
+        // The count and the end are written below, last.
+        const bool countOrEnd =
+            trailer && (startsWith(line, "%%Pages:") || startsWith(line, "%%EOF"));
+        if (!countOrEnd) out << line;
+        if (!line.empty() && line.back() != '\n' && !countOrEnd) out << '\n';
         more = readLine(in, line);
     }
+    if (!trailer) out << "%%Trailer\n";
+    out << "%%Pages: " << pages << "\n%%EOF\n";
     return out ? pages : -1;
 }
 
