@@ -61,9 +61,14 @@ class PrinterApp : public ::testing::Test {
     }
 
     // Runs one of the project's test files; fails the test when it fails.
-    void runIppTest(const std::string& name, const std::vector<std::string>& defines) {
-        ProgramResult r = server->ipptool(ippTest(name), defines);
+    // ipptool exits 0 also when it stops at a line it cannot parse, so its
+    // summary must say that every test ran and passed.
+    static void runIppTest(const std::string& name, const std::vector<std::string>& defines,
+                           const std::vector<std::string>& flags = {"-t"}) {
+        ProgramResult r = server->ipptool(ippTest(name), defines, flags);
         EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
+        EXPECT_TRUE(std::regex_search(r.out, std::regex("Summary: ([0-9]+) tests, \\1 passed")))
+            << r.out << r.err;
     }
 
     static inline std::string unavailable;
