@@ -37,6 +37,10 @@ RunAs serverUser() {
     return user;
 }
 
+// For sanitizer builds: what PAPPL itself keeps until exit.
+constexpr const char* kLeakSuppressions =
+    "suppressions=" SOURCE_DIR "/tests/printer-app/lsan.supp:print_suppressions=0";
+
 bool answers(int port) {
     int s = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in a{};
@@ -88,6 +92,7 @@ std::string PrinterAppServer::start(const std::string& folder,
         ::setenv("XDG_CONFIG_HOME", (dir + "/home").c_str(), 1);
         ::setenv("TMPDIR", (dir + "/tmp").c_str(), 1);
         ::setenv("ORVANTA_PRINTER_APP_PPD", SOURCE_DIR "/ppd/orvanta-pell.ppd", 1);
+        ::setenv("LSAN_OPTIONS", kLeakSuppressions, 1);
         int out = ::open((dir + "/server.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         ::dup2(out, STDOUT_FILENO);
         ::dup2(out, STDERR_FILENO);
@@ -138,8 +143,10 @@ ProgramResult PrinterAppServer::app(std::vector<std::string> arguments) const {
                          "--regid=" + std::to_string(user.gid), "--clear-groups"};
     run.arguments.push_back(PRINTER_APP_PATH);
     run.arguments.insert(run.arguments.end(), arguments.begin(), arguments.end());
-    run.environment = {
-        {"HOME", dir + "/home"}, {"XDG_CONFIG_HOME", dir + "/home"}, {"TMPDIR", dir + "/tmp"}};
+    run.environment = {{"HOME", dir + "/home"},
+                       {"XDG_CONFIG_HOME", dir + "/home"},
+                       {"TMPDIR", dir + "/tmp"},
+                       {"LSAN_OPTIONS", kLeakSuppressions}};
     return runProgram(run);
 }
 
