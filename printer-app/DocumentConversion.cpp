@@ -1,9 +1,12 @@
 #include "DocumentConversion.hpp"
 
+#include "Utf8Text.hpp"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <iterator>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -54,6 +57,35 @@ std::string copyFile(const std::string& from, const std::string& to) {
     return in && out ? "" : "cannot copy the document";
 }
 
+// enscript reads ISO Latin 1. UTF-8 text is written in it, a character
+// beyond it as "?"; other text is taken to be Latin 1 already.
+std::string latin1Copy(const std::string& from, const std::string& to) {
+    std::ifstream in(from, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string out;
+    if (!isValidUtf8(text)) {
+        out = std::move(text);
+    } else {
+        for (std::size_t i = 0; i < text.size();) {
+            const auto lead = static_cast<unsigned char>(text[i]);
+            const std::size_t length = utf8SequenceLength(lead);
+            if (length == 1) {
+                out += text[i];
+            } else {
+                // Two-byte sequences from C2 80 to C3 BF are U+0080 to U+00FF.
+                const bool latin1 = length == 2 && (lead == 0xC2 || lead == 0xC3);
+                out += latin1 ? static_cast<char>(((lead & 0x03) << 6) |
+                                                  (static_cast<unsigned char>(text[i + 1]) & 0x3F))
+                              : '?';
+            }
+            i += length;
+        }
+    }
+    std::ofstream write(to, std::ios::binary | std::ios::trunc);
+    write << out;
+    return in.bad() || !write ? "cannot read the text" : "";
+}
+
 } // namespace
 
 std::string convertToPostScript(const std::string& input, std::string_view format,
@@ -63,10 +95,14 @@ std::string convertToPostScript(const std::string& input, std::string_view forma
                         "-paperh", std::to_string(page.heightPoints), "-expand", "-q", input,
                         output});
     if (format == mimeType::text) {
+        const std::string latin1 = output + ".txt";
+        std::string failed = latin1Copy(input, latin1);
         // enscript knows the common sizes by the PPD's names; others print on its default.
-        if (runTool({"enscript", "-q", "-B", "-M", page.ppdName, "-p", output, input}).empty())
-            return "";
-        return runTool({"enscript", "-q", "-B", "-p", output, input});
+        if (failed.empty() &&
+            !runTool({"enscript", "-q", "-B", "-M", page.ppdName, "-p", output, latin1}).empty())
+            failed = runTool({"enscript", "-q", "-B", "-p", output, latin1});
+        ::unlink(latin1.c_str());
+        return failed;
     }
     if (format == mimeType::postScript) {
         if (hasDscHeader(input)) return copyFile(input, output);

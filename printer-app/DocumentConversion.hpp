@@ -18,7 +18,8 @@ struct PageGeometry {
 };
 
 // Converts a document to DSC PostScript with Debian's own tools: poppler's
-// pdftops for PDF, enscript for plain text, Ghostscript's ps2write for
+// pdftops for PDF, enscript for plain text (UTF-8 written in Latin 1, which
+// enscript reads), Ghostscript's ps2write for
 // PostScript without document structuring comments (DSC PostScript is
 // copied). Writes `output`; answers "" or why it failed.
 std::string convertToPostScript(const std::string& input, std::string_view format,

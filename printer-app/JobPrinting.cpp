@@ -46,6 +46,15 @@ std::string memberText(ipp_t* collection, const char* name) {
     return collection ? textOf(ippFindAttribute(collection, name, IPP_TAG_ZERO)) : "";
 }
 
+// A sheet's media-col: its media-source, else its media-type; "" for none.
+std::string sheetMedia(ipp_t* sheet) {
+    ipp_attribute_t* media =
+        sheet ? ippFindAttribute(sheet, "media-col", IPP_TAG_BEGIN_COLLECTION) : nullptr;
+    ipp_t* col = media ? ippGetCollection(media, 0) : nullptr;
+    std::string source = memberText(col, "media-source");
+    return source.empty() ? memberText(col, "media-type") : source;
+}
+
 ipp_t* collectionOf(pappl_job_t* job, std::string_view name) {
     ipp_attribute_t* attribute = papplJobGetAttribute(job, std::string(name).c_str());
     return attribute && ippGetValueTag(attribute) == IPP_TAG_BEGIN_COLLECTION
@@ -79,8 +88,11 @@ JobSettings settingsOf(pappl_job_t* job, const pappl_pr_options_t& options) {
     settings.copies = options.copies;
     settings.jobAccountID =
         textOf(papplJobGetAttribute(job, std::string(ippAttribute::jobAccountID).c_str()));
-    settings.coverFront = memberText(collectionOf(job, ippAttribute::coverFront), "cover-type");
-    settings.coverBack = memberText(collectionOf(job, ippAttribute::coverBack), "cover-type");
+    ipp_t* front = collectionOf(job, ippAttribute::coverFront);
+    ipp_t* back = collectionOf(job, ippAttribute::coverBack);
+    settings.coverFront = memberText(front, "cover-type");
+    settings.coverBack = memberText(back, "cover-type");
+    settings.coverMedia = sheetMedia(front ? front : back);
     if (ipp_attribute_t* inserts =
             papplJobGetAttribute(job, std::string(ippAttribute::insertSheet).c_str())) {
         for (int i = 0; i < ippGetCount(inserts); ++i) {
@@ -89,6 +101,7 @@ JobSettings settingsOf(pappl_job_t* job, const pappl_pr_options_t& options) {
                 sheet ? ippFindAttribute(sheet, "insert-after-page-number", IPP_TAG_INTEGER)
                       : nullptr;
             if (after) settings.insertAfterPages.push_back(ippGetInteger(after, 0));
+            if (settings.insertMedia.empty()) settings.insertMedia = sheetMedia(sheet);
         }
     }
     return settings;

@@ -103,6 +103,8 @@ class TicketBuilder {
     std::string standardValue(const VendorAttribute& attribute) const {
         if (attribute.name == ippVendorAttribute::accountID) return settings_.jobAccountID;
         if (attribute.name == ippVendorAttribute::coverSheets) return coverKeyword();
+        if (attribute.name == ippVendorAttribute::coverMedia) return settings_.coverMedia;
+        if (attribute.name == ippVendorAttribute::insertMedia) return settings_.insertMedia;
         if (attribute.name == ippVendorAttribute::insertSheets &&
             !settings_.insertAfterPages.empty())
             return ippKeywordFor(insertChoice::blank);

@@ -25,10 +25,12 @@ struct JobSettings {
     bool monochrome = false;
     int copies = 1;
     std::string jobAccountID; // job-account-id, "" when absent
-    // PWG 5100.3: cover-type of cover-front / cover-back, "" when absent.
-    std::string coverFront, coverBack;
-    // insert-after-page-number of each insert-sheet.
+    // PWG 5100.3: cover-type of cover-front / cover-back, "" when absent,
+    // and the media-source (else media-type) of their media-col.
+    std::string coverFront, coverBack, coverMedia;
+    // insert-after-page-number of each insert-sheet, and the media as above.
     std::vector<int> insertAfterPages;
+    std::string insertMedia;
 };
 
 // What the filter's core is given for the job.

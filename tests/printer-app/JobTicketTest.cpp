@@ -62,6 +62,15 @@ const TicketCase kCases[] = {
      },
      {"OrvCoverSheets=FrontBackBlank", "OrvInsertSheets=Blank", "OrvInsertPages=Custom.3,5"},
      {}},
+    {"PwgSheetMedia",
+     [](JobSettings& s) {
+         s.coverFront = "print-front";
+         s.coverMedia = "tray-1";
+         s.insertAfterPages = {1};
+         s.insertMedia = "colored";
+     },
+     {"OrvCoverSheets=FrontOutside"},
+     {{"CoverMediaType", "Tray1"}, {"PageMediaType", "Colored"}}},
     {"PrinterDefaultWhenTheJobNamesNone",
      [](JobSettings& s) {
          s.vendor["orvanta-watermark"] = "true";

@@ -151,9 +151,10 @@ TEST_F(PrinterApp, StandardAttributesGiveCoverSheetAndAccount) {
     runIppTest("pwg-sheets.test", {"document=" + samplePostScript()});
     const std::string job = server->output("pwg-job");
     EXPECT_NE(job.find("(5150) statusdict /setmanagementnumber get exec"), std::string::npos);
-    GhostscriptReading reading = interpretWithGhostscript(server->outputPath("pwg-job"));
-    // Four pages, a front cover and one sheet after page 1.
-    EXPECT_EQ(reading.pages.size(), 6u) << reading.messages;
+    // A front cover from Tray 1, page 1, the sheet from Tray 4, pages 2 to 4.
+    SheetProbe sheets = probeSheets(server->outputPath("pwg-job"));
+    EXPECT_FALSE(sheets.errorReported) << sheets.messages;
+    EXPECT_EQ(sheets.media, (std::vector<std::string>{"1", "2", "4", "2", "2", "2"}));
 }
 
 struct DocumentCase {
@@ -161,6 +162,7 @@ struct DocumentCase {
     const char* format;
     std::string (*document)(const std::string& scratch);
     int pages;
+    const char* shows; // a text the printer-ready job holds ("" for none)
 };
 
 std::string pdf(const std::string&) {
@@ -177,9 +179,10 @@ std::string unstructured(const std::string& folder) {
 }
 
 const DocumentCase kDocuments[] = {
-    {"pdf-job", "application/pdf", pdf, 4},
-    {"text-job", "text/plain", text, 1},
-    {"unstructured-job", "application/postscript", unstructured, 1},
+    {"pdf-job", "application/pdf", pdf, 4, ""},
+    // UTF-8 text reaches enscript in Latin 1 ("é" is octal 351 in its strings).
+    {"text-job", "text/plain", text, 1, "caf\\351"},
+    {"unstructured-job", "application/postscript", unstructured, 1, "(no comments)"},
 };
 
 class PrinterAppDocuments : public PrinterApp,
@@ -193,6 +196,7 @@ TEST_P(PrinterAppDocuments, ArePrintedAsTheFiltersPostScript) {
                {"document=" + c.document(scratch->path()), std::string("name=") + c.name,
                 std::string("format=") + c.format});
     EXPECT_FALSE(jobLanguageLines(server->outputPath(c.name)).empty());
+    EXPECT_NE(server->output(c.name).find(c.shows), std::string::npos);
     GhostscriptReading reading = interpretWithGhostscript(server->outputPath(c.name));
     EXPECT_EQ(reading.pages.size(), std::size_t(c.pages)) << reading.messages;
 }
