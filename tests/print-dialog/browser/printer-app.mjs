@@ -7,25 +7,13 @@
 //
 // Exits 0 when the defaults were saved, 1 with the reason on stderr when
 // not, 77 when no browser could be started here.
-import { chromium } from 'playwright-core';
-import { existsSync } from 'node:fs';
+import { launchChromium } from './launch.mjs';
 
 const [url, text, screenshot] = process.argv.slice(2);
-const CHROMIUM = '/usr/bin/chromium';
 const TIMEOUT = 30000;
 
-if (!existsSync(CHROMIUM)) process.exit(77);
-let browser;
-try {
-  browser = await chromium.launch({
-    executablePath: CHROMIUM,
-    args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-      '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-  });
-} catch (error) {
-  console.error(`no browser: ${error.message}`);
-  process.exit(77);
-}
+const browser = await launchChromium();
+if (!browser) process.exit(77);
 try {
   const page = await (await browser.newContext({ viewport: { width: 1100, height: 1900 } })).newPage();
   page.setDefaultTimeout(TIMEOUT);
