@@ -1,16 +1,12 @@
 #include "OrvantaDriver.hpp"
 
 #include "DocumentConversion.hpp"
+#include "DriverModels.hpp"
 #include "IppKeyword.hpp"
-#include "JobPrinting.hpp"
-#include "PpdCatalog.hpp"
-#include "RasterPostScript.hpp"
+#include "PrintCallbacks.hpp"
 #include "VendorAttributes.hpp"
 
 #include <cstring>
-#include <deque>
-#include <map>
-#include <mutex>
 #include <string>
 
 namespace orv {
@@ -21,156 +17,9 @@ constexpr int kResolution = 300;
 // The PPD's imageable area leaves 12 points on each side: 4.23 mm.
 constexpr int kMarginHundredthsMm = 423;
 
-struct Model {
-    const char* name;
-    const char* description;
-    bool lowerTrays;
-};
-constexpr Model kModels[] = {
-    {"orvanta_pell", "Orvanta Pell (Trays 1 to 4)", true},
-    {"orvanta_pell_two_trays", "Orvanta Pell (Trays 1 and 2)", false},
-};
-
-pappl_pr_driver_t driverList[] = {
-    {kModels[0].name, kModels[0].description, nullptr, nullptr},
-    {kModels[1].name, kModels[1].description, nullptr, nullptr},
-};
-
-// What a driver keeps for its printers: the PPD and the names PAPPL points at.
-struct DriverState {
-    std::unique_ptr<PpdCatalog> ppd;
-    std::deque<std::string> names;
-    std::mutex namesLock;
-    const char* keep(std::string name) {
-        std::lock_guard lock(namesLock);
-        return names.emplace_back(std::move(name)).c_str();
-    }
-};
-
-std::mutex driversLock;
-std::map<std::string, DriverState>& driverStates() {
-    static std::map<std::string, DriverState> states;
-    return states;
-}
-
-const Model* modelNamed(const char* name) {
-    for (const Model& model : kModels)
-        if (std::strcmp(model.name, name) == 0) return &model;
-    return nullptr;
-}
-
-DriverState* driverState(const char* driverName) {
-    const Model* model = modelNamed(driverName);
-    if (!model) return nullptr;
-    std::lock_guard lock(driversLock);
-    DriverState& state = driverStates()[driverName];
-    if (!state.ppd) state.ppd = PpdCatalog::open(shippedPpdPath(), model->lowerTrays);
-    return state.ppd ? &state : nullptr;
-}
-
-const PpdCatalog* ppdOfJob(pappl_job_t* job) {
-    DriverState* state = driverState(papplPrinterGetDriverName(papplJobGetPrinter(job)));
-    return state ? state->ppd.get() : nullptr;
-}
-
 void copyName(char (&to)[64], const char* from) {
     std::strncpy(to, from, sizeof to - 1);
     to[sizeof to - 1] = '\0';
-}
-
-bool printDocument(pappl_job_t* job, pappl_pr_options_t* options, pappl_device_t* device,
-                   const char* path, const char* format) {
-    const PpdCatalog* ppd = ppdOfJob(job);
-    if (!ppd) {
-        papplJobSetMessage(job, "The printer's PPD cannot be read.");
-        return false;
-    }
-    return printJobDocument(job, options, device, *ppd, path, format);
-}
-
-bool printNativeFile(pappl_job_t* job, pappl_pr_options_t* options, pappl_device_t* device) {
-    return printDocument(job, options, device, papplJobGetFilename(job), papplJobGetFormat(job));
-}
-
-bool filterDocument(pappl_job_t* job, pappl_device_t* device, void*) {
-    pappl_pr_options_t* options = papplJobCreatePrintOptions(job, 0, true);
-    const bool printed =
-        printDocument(job, options, device, papplJobGetFilename(job), papplJobGetFormat(job));
-    papplJobDeletePrintOptions(options);
-    return printed;
-}
-
-// Raster jobs (PWG and Apple raster, JPEG, PNG) become a PostScript
-// document in the job's own file, printed like any other at the job's end.
-struct RasterJob {
-    std::FILE* file = nullptr;
-    std::string path;
-    RasterPostScript* writer = nullptr;
-};
-
-bool rasterStartJob(pappl_job_t* job, pappl_pr_options_t*, pappl_device_t*) {
-    auto* raster = new RasterJob;
-    char path[1024];
-    int fd = papplJobOpenFile(job, path, sizeof path, nullptr, "ps", "w");
-    if (fd < 0 || !(raster->file = fdopen(fd, "w"))) {
-        delete raster;
-        return false;
-    }
-    raster->path = path;
-    raster->writer = new RasterPostScript(raster->file);
-    raster->writer->beginDocument();
-    papplJobSetData(job, raster);
-    return true;
-}
-
-bool rasterStartPage(pappl_job_t* job, pappl_pr_options_t* options, pappl_device_t*, unsigned) {
-    auto* raster = static_cast<RasterJob*>(papplJobGetData(job));
-    const auto& header = options->header;
-    const unsigned components = header.cupsBitsPerPixel / header.cupsBitsPerColor;
-    // The raster covers the whole page.
-    const double dpiX = header.HWResolution[0] ? header.HWResolution[0] : kResolution;
-    const double dpiY = header.HWResolution[1] ? header.HWResolution[1] : kResolution;
-    raster->writer->beginPage(header.cupsWidth, header.cupsHeight, components,
-                              header.cupsWidth * 72.0 / dpiX, header.cupsHeight * 72.0 / dpiY);
-    return true;
-}
-
-bool rasterWriteLine(pappl_job_t* job, pappl_pr_options_t*, pappl_device_t*, unsigned,
-                     const unsigned char* line) {
-    static_cast<RasterJob*>(papplJobGetData(job))->writer->writeLine(line);
-    return true;
-}
-
-bool rasterEndPage(pappl_job_t* job, pappl_pr_options_t*, pappl_device_t*, unsigned) {
-    static_cast<RasterJob*>(papplJobGetData(job))->writer->endPage();
-    return true;
-}
-
-bool rasterEndJob(pappl_job_t* job, pappl_pr_options_t* options, pappl_device_t* device) {
-    auto* raster = static_cast<RasterJob*>(papplJobGetData(job));
-    papplJobSetData(job, nullptr);
-    raster->writer->endDocument();
-    const bool written = !raster->writer->failed();
-    std::fclose(raster->file);
-    delete raster->writer;
-    const bool printed =
-        written && printDocument(job, options, device, raster->path.c_str(), mimeType::postScript);
-    ::unlink(raster->path.c_str());
-    delete raster;
-    return printed;
-}
-
-// Identify-Printer: the message on the printer's panel, by PJL.
-void identify(pappl_printer_t* printer, pappl_identify_actions_t, const char* message) {
-    pappl_device_t* device = papplPrinterOpenDevice(printer);
-    if (!device) return;
-    std::string text = message && *message ? message : "Orvanta Printer Application";
-    // A PJL string ends at a quote and holds no control characters.
-    std::erase_if(text, [](char c) { return c == '"' || static_cast<unsigned char>(c) < 0x20; });
-    papplDevicePrintf(device, "\033%%-12345X@PJL RDYMSG DISPLAY=\"%s\"\r\n\033%%-12345X",
-                      text.c_str());
-    papplDeviceFlush(device);
-    papplPrinterCloseDevice(printer);
 }
 
 void fillMedia(pappl_pr_driver_data_t* data, DriverState& state) {
@@ -214,14 +63,6 @@ void fillMedia(pappl_pr_driver_data_t* data, DriverState& state) {
 
 } // namespace
 
-int driverCount() {
-    return static_cast<int>(std::size(driverList));
-}
-
-pappl_pr_driver_t* drivers() {
-    return driverList;
-}
-
 bool fillDriverData(pappl_system_t* system, const char* driverName, const char*, const char*,
                     pappl_pr_driver_data_t* data, ipp_t** attributes, void*) {
     DriverState* state = driverState(driverName);
@@ -231,15 +72,7 @@ bool fillDriverData(pappl_system_t* system, const char* driverName, const char*,
         return false;
     }
     const PpdCatalog& ppd = *state->ppd;
-    data->printfile_cb = printNativeFile;
-    data->identify_cb = identify;
-    data->identify_supported = PAPPL_IDENTIFY_ACTIONS_DISPLAY;
-    data->identify_default = PAPPL_IDENTIFY_ACTIONS_DISPLAY;
-    data->rstartjob_cb = rasterStartJob;
-    data->rstartpage_cb = rasterStartPage;
-    data->rwriteline_cb = rasterWriteLine;
-    data->rendpage_cb = rasterEndPage;
-    data->rendjob_cb = rasterEndJob;
+    setPrintCallbacks(data);
     data->format = mimeType::postScript;
     std::strncpy(data->make_and_model, ppd.modelName().c_str(), sizeof data->make_and_model - 1);
     data->ppm = ppd.pagesPerMinute();
@@ -302,27 +135,24 @@ void printerCreated(pappl_printer_t* printer, void*) {
 
 const char* driverForDevice(const char*, const char*, const char* deviceId, void*) {
     if (!deviceId) return nullptr;
-    int count = 0;
     cups_option_t* pairs = nullptr;
-    count = papplDeviceParseID(deviceId, &pairs);
+    const int count = papplDeviceParseID(deviceId, &pairs);
     auto value = [&](const char* longName, const char* shortName) {
         const char* v = cupsGetOption(longName, count, pairs);
-        return std::string(v ? v
-                           : cupsGetOption(shortName, count, pairs)
-                               ? cupsGetOption(shortName, count, pairs)
-                               : "");
+        if (!v) v = cupsGetOption(shortName, count, pairs);
+        return std::string(v ? v : "");
     };
     const std::string maker = value("MANUFACTURER", "MFG");
     const std::string model = value("MODEL", "MDL");
     cupsFreeOptions(count, pairs);
-    DriverState* state = driverState(kModels[0].name);
+    DriverState* state = driverState(defaultDriverName());
     if (!state) return nullptr;
     const std::string expected = state->ppd->deviceId();
     // The PPD's own device ID names the maker and model it is for.
     if (!maker.empty() && !model.empty() &&
         expected.find("MFG:" + maker + ";") != std::string::npos &&
         expected.find("MDL:" + model + ";") != std::string::npos)
-        return kModels[0].name;
+        return defaultDriverName();
     return nullptr;
 }
 
@@ -346,7 +176,7 @@ void addDocumentFilters(pappl_system_t* system) {
 
 const char* vendorStringsFile() {
     static const std::string strings = [] {
-        DriverState* state = driverState(kModels[0].name);
+        DriverState* state = driverState(defaultDriverName());
         return state ? vendorAttributeStrings(*state->ppd) : std::string();
     }();
     return strings.c_str();

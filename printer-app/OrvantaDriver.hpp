@@ -4,10 +4,6 @@
 
 namespace orv {
 
-// The drivers, one per set-up of the model the shipped PPD describes.
-int driverCount();
-pappl_pr_driver_t* drivers();
-
 // PAPPL's driver callback: media, trays, duplex and colour from the PPD, the
 // vendor attributes, and the print callbacks.
 bool fillDriverData(pappl_system_t* system, const char* driverName, const char* deviceUri,

@@ -1,5 +1,6 @@
 #include "PrinterAppSystem.hpp"
 
+#include "DriverModels.hpp"
 #include "JobPrinting.hpp"
 #include "JobSecrets.hpp"
 #include "OrvantaDriver.hpp"

@@ -1,3 +1,4 @@
+#include "DriverModels.hpp"
 #include "OrvantaDriver.hpp"
 #include "PrinterAppSystem.hpp"
 
