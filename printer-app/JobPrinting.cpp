@@ -158,7 +158,8 @@ void setMaxDocumentBytes(long long bytes) {
 bool printJobDocument(pappl_job_t* job, pappl_pr_options_t* options, pappl_device_t* device,
                       const PpdCatalog& ppd, const char* path, const char* format) {
     const JobSettings settings = settingsOf(job, *options);
-    if (sizeOf(path) > maxDocumentBytes())
+    // The client's document; a raster job's page images are ours.
+    if (sizeOf(papplJobGetFilename(job)) > maxDocumentBytes())
         return stop(job, "The document is larger than this printer takes.");
     JobTicket ticket;
     try {

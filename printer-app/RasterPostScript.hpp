@@ -6,8 +6,10 @@
 namespace orv {
 
 // Writes raster pages (8-bit grey or RGB, top row first) as a DSC
-// PostScript document, one image per page scaled to the page, with the data
-// in hexadecimal so that no data line can pass for a structuring comment.
+// PostScript document, one image per page scaled to the page. The data is
+// run-length encoded (blank paper costs little) and then written in
+// hexadecimal, one raster line a text line, so that no data line can pass
+// for a structuring comment.
 class RasterPostScript {
   public:
     explicit RasterPostScript(std::FILE* out) : out_(out) {}
