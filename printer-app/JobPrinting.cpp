@@ -116,9 +116,10 @@ PageGeometry geometryOf(const std::string& pageSize) {
     return page;
 }
 
+// -1 for no file: PAPPL streams raster documents and keeps none.
 long long sizeOf(const char* path) {
     struct stat info {};
-    return ::stat(path, &info) == 0 ? static_cast<long long>(info.st_size) : -1;
+    return path && ::stat(path, &info) == 0 ? static_cast<long long>(info.st_size) : -1;
 }
 
 std::string copiesCode(int copies) {
@@ -158,7 +159,8 @@ void setMaxDocumentBytes(long long bytes) {
 bool printJobDocument(pappl_job_t* job, pappl_pr_options_t* options, pappl_device_t* device,
                       const PpdCatalog& ppd, const char* path, const char* format) {
     const JobSettings settings = settingsOf(job, *options);
-    // The client's document; a raster job's page images are ours.
+    // The client's document; a raster job's page images are ours, and a
+    // streamed raster document is not kept as a file.
     if (sizeOf(papplJobGetFilename(job)) > maxDocumentBytes())
         return stop(job, "The document is larger than this printer takes.");
     JobTicket ticket;

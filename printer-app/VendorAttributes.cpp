@@ -18,6 +18,8 @@ std::string quotedForStrings(std::string_view text) {
     return out + "\"";
 }
 
+constexpr std::string_view kSecretNote = ", given with each job only";
+
 } // namespace
 
 const FreeValueSetting* freeValueOf(const VendorAttribute& attribute) {
@@ -87,8 +89,10 @@ std::string vendorAttributeStrings(const PpdCatalog& ppd) {
     for (const VendorAttribute& attribute : kVendorAttributes) {
         const PpdOption* option = ppd.option(attribute.ppdOption);
         if (!option) continue;
-        strings +=
-            quotedForStrings(attribute.name) + " = " + quotedForStrings(option->text) + ";\n";
+        // PAPPL's web interface has no field for a secret; its row says why.
+        const std::string label =
+            isSecret(attribute) ? option->text + std::string(kSecretNote) : option->text;
+        strings += quotedForStrings(attribute.name) + " = " + quotedForStrings(label) + ";\n";
         if (freeValueOf(attribute) || option->boolean) continue;
         for (const PpdChoice& choice : option->choices)
             strings +=

@@ -61,6 +61,10 @@ TEST_F(VendorAttributes, WebTextsComeFromThePpdInUtf8) {
     EXPECT_NE(strings.find("\"orvanta-watermark-angle.45\" = \"45\xC2\xB0\";"), std::string::npos);
     EXPECT_NE(strings.find("\"orvanta-job-storage.private-print\" = \"Private Print\";"),
               std::string::npos);
+    // The web interface has no field for a secret: its label says so.
+    EXPECT_NE(strings.find("\"orvanta-access-code\" = \"Access Code (Private Print, Stored "
+                           "Job), given with each job only\";"),
+              std::string::npos);
 }
 
 TEST(VendorAttributesTwoTrays, LowerTraysAreNoChoice) {
