@@ -65,6 +65,11 @@ std::string PrinterAppServer::start(const std::string& folder,
         if (user.switchUser && ::chown(path.c_str(), user.uid, user.gid) != 0)
             return "cannot hand " + path + " to the server's user";
     }
+    // The log file is the server user's, in a folder it cannot write.
+    const std::string logFile = dir + "/log";
+    writeFile(logFile, "");
+    if (user.switchUser && ::chown(logFile.c_str(), user.uid, user.gid) != 0)
+        return "cannot hand " + logFile + " to the server's user";
     port = freeLoopbackPort();
     if (port < 0) return "no free loopback port";
     std::vector<std::string> arguments = {PRINTER_APP_PATH,

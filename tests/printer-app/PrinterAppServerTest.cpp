@@ -144,6 +144,7 @@ TEST_F(PrinterApp, VendorAttributesReachThePrinterReadyJob) {
     Rendering pages = renderPages(server->outputPath("vendor-job"), scratch->file("vendor"), 20, 2);
     ASSERT_GE(pages.pages.size(), 2u) << pages.messages;
     EXPECT_GT(pages.pages[1].redPixels(), 200);
+    EXPECT_NE(server->log().find("Completed"), std::string::npos);
     EXPECT_EQ(server->log().find(kAccessCode), std::string::npos);
 }
 
@@ -246,6 +247,24 @@ TEST_P(RefusedJobs, AreStoppedAndNothingIsPrinted) {
 INSTANTIATE_TEST_SUITE_P(Inputs, RefusedJobs, ::testing::ValuesIn(kRefused), [](const auto& info) {
     return std::regex_replace(info.param.name, std::regex("-"), "_");
 });
+
+// Asked for the debug level, at which PAPPL logs every request's
+// attributes, the server logs at info and says so: the access code of a
+// job stays out of the log.
+TEST_F(PrinterApp, DebugLogLevelIsRefusedSoNoCodeIsLogged) {
+    ScratchDirectory folder;
+    PrinterAppServer debug;
+    ASSERT_EQ(debug.start(folder.path(), {"log-level=debug"}), "");
+    ProgramResult r = debug.ipptool(ippTest("vendor-print-job.test"),
+                                    {"document=" + samplePostScript(), "code=8642"});
+    EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
+    debug.stop();
+    const std::string log = debug.log();
+    EXPECT_NE(log.find("Log level debug is not offered"), std::string::npos) << log;
+    EXPECT_EQ(log.find("\nD ["), std::string::npos);
+    EXPECT_NE(log.find("Completed"), std::string::npos) << log;
+    EXPECT_EQ(log.find("8642"), std::string::npos);
+}
 
 // A CUPS 2.4 queue made with "lpadmin -m everywhere" from the application's
 // own attributes prints a PDF: the scheduler sends PDF, which the
