@@ -66,6 +66,25 @@ inline constexpr std::string_view interleave = "OrvInterleave";
 inline constexpr std::string_view coverMedia = "CoverMediaType";
 inline constexpr std::string_view insertMedia = "PageMediaType";
 inline constexpr std::string_view interleafMedia = "TransMediaType";
+// The watermark's parameters: plain PPD choices whose code the filter finds
+// in the job's setup.
+inline constexpr std::string_view watermarkTextChoice = "WmText";
+inline constexpr std::string_view watermarkFont = "WmFont";
+inline constexpr std::string_view watermarkColor = "WmColor";
+inline constexpr std::string_view watermarkStyle = "WmType";
+inline constexpr std::string_view watermarkAngle = "WmAngle";
+inline constexpr std::string_view watermarkSize = "WmSize";
+inline constexpr std::string_view watermarkTransparency = "WmTransparent";
+inline constexpr std::string_view watermarkIntensity = "WmIntensity";
+inline constexpr std::string_view watermarkPlacement = "WmFlag";
+// The printer's own options, set from the standard IPP attributes.
+inline constexpr std::string_view pageSize = "PageSize";
+inline constexpr std::string_view pageRegion = "PageRegion";
+inline constexpr std::string_view inputSlot = key::inputSlot;
+inline constexpr std::string_view mediaType = "MediaType";
+inline constexpr std::string_view duplex = key::duplex;
+inline constexpr std::string_view colorModel = "ColorModel";
+inline constexpr std::string_view lowerTrays = "OrvLowerTrays";
 } // namespace ppdOption
 
 // PPD choices with a meaning of their own.
@@ -81,7 +100,40 @@ inline constexpr std::string_view jobPassword = "job-password";
 inline constexpr std::string_view jobPasswordEncryption = "job-password-encryption";
 inline constexpr std::string_view jobAccountID = "job-account-id";
 inline constexpr std::string_view jobBilling = "job-billing";
+// PWG 5100.3 sheets, read by the printer application from the job.
+inline constexpr std::string_view coverFront = "cover-front";
+inline constexpr std::string_view coverBack = "cover-back";
+inline constexpr std::string_view insertSheet = "insert-sheet";
 } // namespace ippAttribute
+
+// The printer application's vendor attributes (each also as NAME-supported
+// and NAME-default), one per job setting; at most 32 in all.
+namespace ippVendorAttribute {
+inline constexpr std::string_view jobStorage = "orvanta-job-storage";
+inline constexpr std::string_view accessCode = "orvanta-access-code";
+inline constexpr std::string_view boxNumber = "orvanta-box-number";
+inline constexpr std::string_view boxPassword = "orvanta-box-password";
+inline constexpr std::string_view jobName = "orvanta-stored-job-name";
+inline constexpr std::string_view accountID = "orvanta-account-id";
+inline constexpr std::string_view watermark = "orvanta-watermark";
+inline constexpr std::string_view watermarkText = "orvanta-watermark-text";
+inline constexpr std::string_view watermarkOwnText = "orvanta-watermark-own-text";
+inline constexpr std::string_view watermarkFont = "orvanta-watermark-font";
+inline constexpr std::string_view watermarkColor = "orvanta-watermark-color";
+inline constexpr std::string_view watermarkStyle = "orvanta-watermark-style";
+inline constexpr std::string_view watermarkAngle = "orvanta-watermark-angle";
+inline constexpr std::string_view watermarkSize = "orvanta-watermark-size";
+inline constexpr std::string_view watermarkTransparency = "orvanta-watermark-transparency";
+inline constexpr std::string_view watermarkIntensity = "orvanta-watermark-intensity";
+inline constexpr std::string_view watermarkPlacement = "orvanta-watermark-placement";
+inline constexpr std::string_view coverSheets = "orvanta-cover-sheets";
+inline constexpr std::string_view coverMedia = "orvanta-cover-media";
+inline constexpr std::string_view insertSheets = "orvanta-insert-sheets";
+inline constexpr std::string_view insertPages = "orvanta-insert-pages";
+inline constexpr std::string_view insertMedia = "orvanta-insert-media";
+inline constexpr std::string_view interleave = "orvanta-interleave";
+inline constexpr std::string_view interleaveMedia = "orvanta-interleave-media";
+} // namespace ippVendorAttribute
 
 // Values with a meaning of their own.
 namespace optionValue {

@@ -115,6 +115,21 @@ inline constexpr std::array kSwitchingOptions = {
                     "transparency interleaving", false},
 };
 
+// Choices that the printer application picks from the standard IPP cover
+// and insert-sheet attributes.
+namespace coverChoice {
+inline constexpr std::string_view frontBlank = "FrontBlank";
+inline constexpr std::string_view frontBackBlank = "FrontBackBlank";
+inline constexpr std::string_view frontOutside = "FrontOutside";
+inline constexpr std::string_view frontBothSides = "FrontBothSides";
+inline constexpr std::string_view frontOutsideBackBlank = "FrontOutsideBackBlank";
+inline constexpr std::string_view frontBackOutside = "FrontBackOutside";
+inline constexpr std::string_view frontBackBothSides = "FrontBackBothSides";
+} // namespace coverChoice
+namespace insertChoice {
+inline constexpr std::string_view blank = "Blank";
+} // namespace insertChoice
+
 namespace detail {
 // The cover choices say "OxUnspecified=1" as the publishing panel does for a
 // PPD whose first cover media is the printer's default, as the shipped one's is.
@@ -129,43 +144,43 @@ inline constexpr std::array kSwitchingChoices = {
 
     SwitchingChoice{ppdOption::coverSheets, "None", {}},
     SwitchingChoice{ppdOption::coverSheets,
-                    "FrontBlank",
+                    coverChoice::frontBlank,
                     {{detail::kCoverOn,
                       {key::coverModeValue, "16"},
                       {key::coverModeButtonState, "1"},
                       detail::kUnspecified}}},
     SwitchingChoice{ppdOption::coverSheets,
-                    "FrontBackBlank",
+                    coverChoice::frontBackBlank,
                     {{detail::kCoverOn,
                       {key::coverModeValue, "32"},
                       {key::coverModeButtonState, "2"},
                       detail::kUnspecified}}},
     SwitchingChoice{ppdOption::coverSheets,
-                    "FrontOutside",
+                    coverChoice::frontOutside,
                     {{detail::kCoverOn,
                       {key::coverModeValue, "1"},
                       {key::coverModeButtonState, "1"},
                       detail::kUnspecified}}},
     SwitchingChoice{ppdOption::coverSheets,
-                    "FrontBothSides",
+                    coverChoice::frontBothSides,
                     {{detail::kCoverOn,
                       {key::coverModeValue, "3"},
                       {key::coverModeButtonState, "1"},
                       detail::kUnspecified}}},
     SwitchingChoice{ppdOption::coverSheets,
-                    "FrontOutsideBackBlank",
+                    coverChoice::frontOutsideBackBlank,
                     {{detail::kCoverOn,
                       {key::coverModeValue, "1"},
                       {key::coverModeButtonState, "2"},
                       detail::kUnspecified}}},
     SwitchingChoice{ppdOption::coverSheets,
-                    "FrontBackOutside",
+                    coverChoice::frontBackOutside,
                     {{detail::kCoverOn,
                       {key::coverModeValue, "5"},
                       {key::coverModeButtonState, "2"},
                       detail::kUnspecified}}},
     SwitchingChoice{ppdOption::coverSheets,
-                    "FrontBackBothSides",
+                    coverChoice::frontBackBothSides,
                     {{detail::kCoverOn,
                       {key::coverModeValue, "15"},
                       {key::coverModeButtonState, "2"},
@@ -173,7 +188,7 @@ inline constexpr std::array kSwitchingChoices = {
 
     SwitchingChoice{ppdOption::insertSheets, "None", {}},
     SwitchingChoice{ppdOption::insertSheets,
-                    "Blank",
+                    insertChoice::blank,
                     {{detail::kInsertOn, {key::pageInsertValue, "0"}, detail::kUnspecified}}},
     SwitchingChoice{ppdOption::insertSheets,
                     "PrintFront",

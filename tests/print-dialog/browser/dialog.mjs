@@ -5,13 +5,12 @@
 // ADDRESS is what orvanta-print printed. Exits 0 when the scenario passed,
 // 1 with the reason on stderr when it failed, and 77 when no browser could
 // be started here (the test harness skips then).
-import { chromium } from 'playwright-core';
-import { existsSync, readFileSync, mkdirSync } from 'node:fs';
+import { readFileSync, mkdirSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import http from 'node:http';
+import { launchChromium } from './launch.mjs';
 
 const [scenarioName, address, screenshot] = process.argv.slice(2);
-const CHROMIUM = '/usr/bin/chromium';
 // Generous: the machine may be shared by many builds.
 const TIMEOUT = 30000;
 
@@ -563,22 +562,8 @@ async function main() {
     console.error(`no scenario "${scenarioName}"; known: ${Object.keys(scenarios).join(', ')}`);
     return 1;
   }
-  if (!existsSync(CHROMIUM)) {
-    console.error(`SKIP: no browser at ${CHROMIUM}`);
-    return 77;
-  }
-  let browser;
-  try {
-    browser = await chromium.launch({
-      executablePath: CHROMIUM,
-      args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-        '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-      timeout: 60000,
-    });
-  } catch (e) {
-    console.error(`SKIP: Chromium could not start: ${e.message.split('\n')[0]}`);
-    return 77;
-  }
+  const browser = await launchChromium();
+  if (!browser) return 77;
   try {
     const page = await browser.newPage({ viewport: { width: 900, height: 720 } });
     page.setDefaultTimeout(TIMEOUT);
