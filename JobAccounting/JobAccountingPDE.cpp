@@ -4,7 +4,6 @@
 #include "Alert.hpp"
 #include "Application.hpp"
 #include "NSMyTextFormatter.hpp"
-#include "PPDText.hpp"
 #include "Preferences.hpp"
 
 namespace orv {
@@ -45,19 +44,19 @@ JobAccountingPDE::JobAccountingPDE(PDEPluginCallback& callback, const Bundle& bu
 JobAccountingPDE::~JobAccountingPDE() = default;
 
 void JobAccountingPDE::setGlobalFeatureAndOptionName() {
-    ppd_file_t* ppd = hostPPD();
+    PPDView ppd = hostPPD();
     if (!ppd) return;
-    ppd_option_t* option = findOptionExactly(ppd, kOxManagment);
-    if (!option) option = findOptionExactly(ppd, kOXManagement);
+    auto option = ppd.option(kOxManagment);
+    if (!option) option = ppd.option(kOXManagement);
     if (!option) {
         glJobAccountingOptionName = std::string(kOxManagment);
         glJobAccountingNonDefaultChoiceName = std::string(kNonDefault1);
         return;
     }
-    glJobAccountingOptionName = std::string(option->keyword);
-    if (findChoiceExactly(option, kNonDefault1))
+    glJobAccountingOptionName = option->keyword;
+    if (option->choice(kNonDefault1))
         glJobAccountingNonDefaultChoiceName = std::string(kNonDefault1);
-    else if (findChoiceExactly(option, kNonDefault2))
+    else if (option->choice(kNonDefault2))
         glJobAccountingNonDefaultChoiceName = std::string(kNonDefault2);
     else
         glJobAccountingNonDefaultChoiceName = std::string(kNonDefault1);

@@ -6,7 +6,6 @@
 #include "JobSettingsKeys.hpp"
 #include "NSMyTextFormatter.hpp"
 #include "NotificationCenter.hpp"
-#include "PPDText.hpp"
 
 #include <algorithm>
 
@@ -197,7 +196,7 @@ void JobSettingsPDE::initializeUI() {
     initialized = true;
     ppdFile = hostPPD();
     if (ppdFile) {
-        ppdOption = findOptionExactly(ppdFile, kZRCollate);
+        ppdOption = ppdFile.option(kZRCollate);
         ppdInfo = PPDInfo();
         ppdInfo.loadPPDFile(ppdFile);
         ppdInfo.loadConstraintsOnlyFor({std::string(kZRCollate)}, ppdFile);
@@ -223,7 +222,7 @@ void JobSettingsPDE::populateChoices() {
 }
 
 void JobSettingsPDE::addChoiceIfSupported(std::string_view keyword) {
-    if (!ppdFile || !ppdOption || !findChoiceExactly(ppdOption, keyword)) return;
+    if (!ppdFile || !ppdOption || !ppdOption->choice(keyword)) return;
     featuresPopUpButton->addItemWithTitle(localizedString(keyword));
     supportedChoices.emplace_back(keyword);
 }

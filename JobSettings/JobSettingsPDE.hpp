@@ -8,7 +8,6 @@
 #include "TextField.hpp"
 #include "Window.hpp"
 
-#include <cups/ppd.h>
 #include <functional>
 #include <optional>
 #include <string>
@@ -103,8 +102,8 @@ class JobSettingsPDE : public PDEPanel {
     void runAlert(std::string_view titleKey, std::string_view messageKey);
     std::optional<int> menuIndexOf(std::string_view keyword) const;
 
-    ppd_file_t* ppdFile = nullptr;
-    ppd_option_t* ppdOption = nullptr;
+    PPDView ppdFile; // the host's, taken at the first initializeUI
+    std::optional<PPDOption> ppdOption;
     PPDInfo ppdInfo;
     bool ppdInfoLoaded = false;
 

@@ -5,7 +5,6 @@
 #include "CustomTextFieldFormatter.hpp"
 #include "JobOptionKeys.hpp"
 #include "NSMyTextFormatter.hpp"
-#include "PPDText.hpp"
 #include "parseNum.hpp"
 
 #include <array>
@@ -22,7 +21,7 @@ constexpr std::string_view outputOrder = "OutputOrder";
 
 namespace {
 
-constexpr const char* kInputSlot = "InputSlot";
+constexpr std::string_view kInputSlot = "InputSlot";
 constexpr std::string_view kOn = "On";
 constexpr std::string_view kOff = "Off";
 constexpr std::string_view kReverse = "Reverse";
@@ -250,8 +249,8 @@ void PublishingPDE::keepTwoSidedWithTheJob() {
     if (!isTwoSided()) return;
     for (std::string_view key : {key::duplex, key::sides, key::duplexing})
         if (printSettings().contains(key)) return;
-    if (ppd_choice_t* marked = ppdFindMarkedChoice(hostPPD(), "Duplex"))
-        pdePluginCallbackObject.willChangePPDOptionKeyValuePpdChoice(key::duplex, marked->choice);
+    if (auto marked = hostPPD().markedChoiceOf(key::duplex))
+        pdePluginCallbackObject.willChangePPDOptionKeyValuePpdChoice(key::duplex, *marked);
 }
 
 void PublishingPDE::showPageListError(int result, bool twoSided) {
@@ -286,12 +285,11 @@ void PublishingPDE::alert(std::string_view titleKey, std::string_view messageKey
 
 void PublishingPDE::initializeUI() {
     panelView();
-    ppdFile = hostPPD();
-    if (!ppdFile) return;
-    ppdOption = findOptionExactly(ppdFile, kInputSlot);
+    PPDView ppd = hostPPD();
+    if (!ppd) return;
     auto model = std::make_unique<PPDInfo>();
-    model->loadPPDFile(ppdFile);
-    model->loadConstraintsOnlyFor({kInputSlot}, ppdFile);
+    model->loadPPDFile(ppd);
+    model->loadConstraintsOnlyFor({std::string(kInputSlot)}, ppd);
     ppdInfo = std::move(model);
 }
 
@@ -424,19 +422,21 @@ void PublishingPDE::updateConstraints() {
         initialized = true;
         initializeUI();
     }
-    ppd_file_t* ppd = hostPPD();
-    ppd_option_t* slots = findOptionExactly(ppd, kInputSlot);
-    ppd_option_t* cover = findOptionExactly(ppd, coverMenu.optionKeyword);
-    ppd_option_t* insert = findOptionExactly(ppd, insertMenu.optionKeyword);
+    PPDView ppd = hostPPD();
+    auto slots = ppd.option(kInputSlot);
+    auto cover = ppd.option(coverMenu.optionKeyword);
+    auto insert = ppd.option(insertMenu.optionKeyword);
     if (!ppdInfo || !slots) return;
     // The last s choices of each media option stand, in order, for the s input slots.
-    for (int i = 0; i < slots->num_choices; ++i) {
-        auto keyword = decodePPDText(ppd, slots->choices[i].choice);
+    const int slotCount = static_cast<int>(slots->choices.size());
+    for (const PPDChoice& slot : slots->choices) {
+        auto keyword = slot.decodedKeyword();
         if (!keyword) continue;
         bool allowed = ppdInfo->willAllowChangeOfOptionToChoice(kInputSlot, *keyword);
-        auto apply = [&](PopUpButton& popUp, const MediaMenu& menu, ppd_option_t* media) {
+        auto apply = [&](PopUpButton& popUp, const MediaMenu& menu,
+                         const std::optional<PPDOption>& media) {
             if (!media) return;
-            int position = i + media->num_choices - slots->num_choices;
+            int position = slot.position + static_cast<int>(media->choices.size()) - slotCount;
             for (std::size_t item = 0; item < menu.choicePositions.size(); ++item)
                 if (menu.choicePositions[item] == position)
                     if (auto* entry = popUp.itemAtIndex(static_cast<int>(item)))
@@ -519,10 +519,10 @@ void PublishingPDE::tabViewDidSelectTabViewItem(Control&) {
 // Helpers
 
 PublishingPDE::Availability PublishingPDE::availability() {
-    ppd_file_t* ppd = hostPPD();
-    bool slots = findOptionExactly(ppd, kInputSlot) != nullptr;
-    bool cover = findOptionExactly(ppd, coverMenu.optionKeyword) != nullptr;
-    bool insert = findOptionExactly(ppd, insertMenu.optionKeyword) != nullptr;
+    PPDView ppd = hostPPD();
+    bool slots = ppd.hasOption(kInputSlot);
+    bool cover = ppd.hasOption(coverMenu.optionKeyword);
+    bool insert = ppd.hasOption(insertMenu.optionKeyword);
     Availability result{.coverMode = slots && cover, .pageInsert = slots && insert, .noteKey = {}};
     // Without the paper source the filter cannot return to the body paper
     // after a cover or an inserted sheet, so both features need it.
@@ -579,13 +579,11 @@ void PublishingPDE::fillMediaMenu(PopUpButton& popUp, MediaMenu& menu) {
     popUp.removeAllItems();
     popUp.setAutoenablesItems(false);
     menu.choicePositions.clear();
-    ppd_file_t* ppd = hostPPD();
-    if (ppd_option_t* option = findOptionExactly(ppd, menu.optionKeyword)) {
-        for (int c = 0; c < option->num_choices; ++c) {
-            auto text = decodePPDText(ppd, option->choices[c].text);
-            if (!text) continue;
-            popUp.addItemWithTitle(*text);
-            menu.choicePositions.push_back(c);
+    if (auto option = hostPPD().option(menu.optionKeyword)) {
+        for (const PPDChoice& choice : option->choices) {
+            if (!choice.text) continue;
+            popUp.addItemWithTitle(*choice.text);
+            menu.choicePositions.push_back(choice.position);
         }
     }
     popUp.selectItemAtIndex(0);
@@ -597,11 +595,12 @@ std::optional<std::string> PublishingPDE::choiceKeywordForItem(const MediaMenu& 
                            menu.choicePositions[static_cast<std::size_t>(item)]);
 }
 
-std::optional<std::string> PublishingPDE::choiceKeywordAt(const char* optionKeyword, int position) {
-    ppd_file_t* ppd = hostPPD();
-    ppd_option_t* option = findOptionExactly(ppd, optionKeyword);
-    if (!option || position < 0 || position >= option->num_choices) return std::nullopt;
-    return decodePPDText(ppd, option->choices[position].choice);
+std::optional<std::string> PublishingPDE::choiceKeywordAt(std::string_view optionKeyword,
+                                                          int position) {
+    auto option = hostPPD().option(optionKeyword);
+    if (!option || position < 0 || position >= static_cast<int>(option->choices.size()))
+        return std::nullopt;
+    return option->choices[static_cast<std::size_t>(position)].decodedKeyword();
 }
 
 std::optional<int> PublishingPDE::storedInteger(std::string_view key) {

@@ -46,7 +46,7 @@ class PublishingPDE : public PDEPanel {
     // stands for: a choice text that does not decode is left out of the menu
     // without shifting the later items onto other choices.
     struct MediaMenu {
-        const char* optionKeyword;
+        std::string_view optionKeyword;
         std::vector<int> choicePositions;
     };
 
@@ -72,7 +72,7 @@ class PublishingPDE : public PDEPanel {
     void fillMediaMenu(PopUpButton& popUp, MediaMenu& menu);
     // The decoded keyword of the PPD choice that a menu item stands for.
     std::optional<std::string> choiceKeywordForItem(const MediaMenu& menu, int item);
-    std::optional<std::string> choiceKeywordAt(const char* optionKeyword, int position);
+    std::optional<std::string> choiceKeywordAt(std::string_view optionKeyword, int position);
     // The stored integer under a key, when the key is present.
     std::optional<int> storedInteger(std::string_view key);
     // With a feature on and two-sided printing that only the PPD's marked
@@ -104,11 +104,9 @@ class PublishingPDE : public PDEPanel {
     std::string indexTempString;
     bool restoreFlag = false;
 
-    ppd_file_t* ppdFile = nullptr; // the host's
-    ppd_option_t* ppdOption = nullptr;
     std::unique_ptr<PPDInfo> ppdInfo;
-    MediaMenu coverMenu{ppdOption::coverMedia.data(), {}};
-    MediaMenu insertMenu{ppdOption::insertMedia.data(), {}};
+    MediaMenu coverMenu{ppdOption::coverMedia, {}};
+    MediaMenu insertMenu{ppdOption::insertMedia, {}};
 
     Outlet<TabView> tabView{*this, "tabView"};
     Outlet<TextField> PpdNote{*this, "PpdNote"};

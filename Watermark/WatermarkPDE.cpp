@@ -3,7 +3,6 @@
 #include "Alert.hpp"
 #include "JobOptionKeys.hpp"
 #include "LatinText.hpp"
-#include "PPDText.hpp"
 
 #include <algorithm>
 #include <strings.h>
@@ -86,17 +85,14 @@ WatermarkPDE::WatermarkPDE(PDEPluginCallback& callback, const Bundle& bundle)
 
 WatermarkPDE::MenuChoices WatermarkPDE::fillMenu(PopUpButton& menu, const char* optionKeyword,
                                                  bool reversed) {
-    ppd_file_t* ppd = hostPPD();
     MenuChoices choices;
     std::vector<std::string> titles;
     menu.removeAllItems();
-    ppd_option_t* option = findOptionExactly(ppd, optionKeyword);
-    for (int c = 0; option && c < option->num_choices; ++c) {
-        auto text = decodePPDText(ppd, option->choices[c].text);
-        auto keyword = decodePPDText(ppd, option->choices[c].choice);
-        if (!text || !keyword) continue;
-        titles.push_back(std::move(*text));
-        choices.keywords.push_back(std::move(*keyword));
+    auto option = hostPPD().option(optionKeyword);
+    for (const PPDChoice& choice : option ? option->choices : std::vector<PPDChoice>{}) {
+        if (!choice.text || !choice.keywordDecodes) continue;
+        titles.push_back(*choice.text);
+        choices.keywords.push_back(choice.keyword);
     }
     if (reversed) {
         std::reverse(titles.begin(), titles.end());
@@ -104,12 +100,12 @@ WatermarkPDE::MenuChoices WatermarkPDE::fillMenu(PopUpButton& menu, const char* 
     }
     for (auto& title : titles)
         menu.addItemWithTitle(std::move(title));
-    if (option) choices.defaultItem = choices.indexOf(option->defchoice);
+    if (option) choices.defaultItem = choices.indexOf(option->defaultChoice);
     return choices;
 }
 
 void WatermarkPDE::awakeFromNib() {
-    ppd_file_t* ppd = hostPPD();
+    PPDView ppd = hostPPD();
     WmUnavailableNote->setEditable(false);
     WmUnavailableNote->setSelectable(false);
 
@@ -118,8 +114,8 @@ void WatermarkPDE::awakeFromNib() {
     fontChoices = fillMenu(*WmFontPopUp, kWmFont, false);
     WmFontPopUp->selectItemAtIndex(0);
 
-    ppd_attr_t* colorDevice = ppd ? ppdFindAttr(ppd, kColorDeviceAttr, nullptr) : nullptr;
-    colorFlag = colorDevice && colorDevice->value && strcasecmp(colorDevice->value, "True") == 0;
+    auto colorDevice = ppd.attributeValue(kColorDeviceAttr);
+    colorFlag = colorDevice && strcasecmp(colorDevice->c_str(), "True") == 0;
     colorFlag2 = true;
     colorChoices = fillMenu(*WmColorPopUp, kWmColor, false);
     wmColorCount = WmColorPopUp->numberOfItems() - 1;
@@ -133,15 +129,14 @@ void WatermarkPDE::awakeFromNib() {
     // The stepper offers exactly the PPD's angles: its range and step come
     // from them, and every move lands on one of them.
     std::vector<std::string> angleKeywords;
-    ppd_option_t* angleOption = findOptionExactly(ppd, kWmAngle);
-    for (int c = 0; angleOption && c < angleOption->num_choices; ++c)
-        if (auto keyword = decodePPDText(ppd, angleOption->choices[c].choice))
-            angleKeywords.push_back(std::move(*keyword));
+    auto angleOption = ppd.option(kWmAngle);
+    for (const PPDChoice& choice : angleOption ? angleOption->choices : std::vector<PPDChoice>{})
+        if (auto keyword = choice.decodedKeyword()) angleKeywords.push_back(std::move(*keyword));
     angleChoices = AngleChoices(angleKeywords);
     if (!angleChoices.empty()) {
         WmAnglePopUp->setRange(angleChoices.minimum(), angleChoices.maximum(), angleChoices.step());
         WmAnglePopUp->setValueWraps(true);
-        const AngleChoices::Angle* byDefault = angleChoices.withKeyword(angleOption->defchoice);
+        const AngleChoices::Angle* byDefault = angleChoices.withKeyword(angleOption->defaultChoice);
         defaultAngle = byDefault ? byDefault->degrees : angleChoices.nearest(0).degrees;
         showAngle(angleChoices.nearest(0).degrees, true);
     }
@@ -151,9 +146,9 @@ void WatermarkPDE::awakeFromNib() {
 
     transparentChoices = fillMenu(*WmTransparentPopUp, kWmTransparent, true);
     WmTransparentPopUp->selectItemAtIndex(0);
-    ppd_option_t* transparency = findOptionExactly(ppd, kWmTransparent);
-    solidKeyword = transparency && transparency->num_choices > 0
-                       ? decodePPDText(ppd, transparency->choices[0].choice).value_or("")
+    auto transparency = ppd.option(kWmTransparent);
+    solidKeyword = transparency && !transparency->choices.empty()
+                       ? transparency->choices.front().decodedKeyword().value_or("")
                        : "";
 
     intensityChoices = fillMenu(*WmIntensityPopUp, kWmIntensity, false);
@@ -163,7 +158,7 @@ void WatermarkPDE::awakeFromNib() {
                          !colorChoices.keywords.empty() && !typeChoices.keywords.empty() &&
                          !angleChoices.empty() && !sizeChoices.keywords.empty() &&
                          !transparentChoices.keywords.empty() &&
-                         !intensityChoices.keywords.empty() && findOptionExactly(ppd, kWmFlag);
+                         !intensityChoices.keywords.empty() && ppd.hasOption(kWmFlag);
 
     if (restoreFlag) {
         restoreFlag = false;
@@ -308,15 +303,12 @@ bool WatermarkPDE::restoreValuesAndReturnError() {
 
 void WatermarkPDE::alertRefusedChoice(const std::string& optionKeyword,
                                       const std::string& choiceKeyword) {
-    ppd_file_t* ppd = hostPPD();
     std::string optionText = optionKeyword;
     std::string choiceText = choiceKeyword;
-    if (ppd_option_t* option = findOptionExactly(ppd, optionKeyword)) {
-        if (auto text = decodePPDText(ppd, option->text); text && !text->empty())
-            optionText = *text;
-        if (ppd_choice_t* choice = findChoiceExactly(option, choiceKeyword))
-            if (auto text = decodePPDText(ppd, choice->text); text && !text->empty())
-                choiceText = *text;
+    if (auto option = hostPPD().option(optionKeyword)) {
+        if (option->text && !option->text->empty()) optionText = *option->text;
+        if (const PPDChoice* choice = option->choice(choiceKeyword))
+            if (choice->text && !choice->text->empty()) choiceText = *choice->text;
     }
     NSRunAlertPanel(localizedString("ChoiceRefusedTitle"),
                     formatMessage(localizedString("ChoiceRefusedMessage"), optionText, choiceText),
