@@ -25,12 +25,14 @@ class PublishingPDE : public PDEPanel {
     PublishingPDE(PDEPluginCallback& callback, const Bundle& bundle);
     ~PublishingPDE() override;
 
+    // Frame (PublishingPDE.cpp).
     void awakeFromNib() override;
     void willShow() override;
+    SummaryInfo summaryInfo() override;
+    // Settings (PublishingPDE_settings.cpp).
     bool restoreValuesAndReturnError() override;
     // False when the page list is rejected (after its alert).
     bool saveValuesAndReturnError() override;
-    SummaryInfo summaryInfo() override;
 
   protected:
     void panelViewDidLoad() override { initializeUI(); }

@@ -19,9 +19,12 @@ class WatermarkPDE : public PDEPanel {
   public:
     WatermarkPDE(PDEPluginCallback& callback, const Bundle& bundle);
 
-    // Fills the menus from the PPD and selects the defaults.
+    // Fills the menus from the PPD and selects the defaults (WatermarkPDE_menus.cpp).
     void awakeFromNib() override;
+    // Frame (WatermarkPDE.cpp).
     void willShow() override;
+    SummaryInfo summaryInfo() override;
+    // Settings (WatermarkPDE_settings.cpp).
     bool restoreValuesAndReturnError() override;
     // Hands the nine choices to the host in a fixed order and stops at the
     // first one it refuses: that one is named in an alert and the save is
@@ -29,7 +32,6 @@ class WatermarkPDE : public PDEPanel {
     // text ("OxWatermarkCustomText") the printer's fonts cannot draw is
     // refused the same way, before anything is written.
     bool saveValuesAndReturnError() override;
-    SummaryInfo summaryInfo() override;
 
   protected:
     void panelViewDidLoad() override { initializeUI(); }
