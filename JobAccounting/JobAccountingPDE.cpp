@@ -1,11 +1,10 @@
+// The job accounting panel: frame and actions, and the shared account ID rule.
 #include "JobAccountingPDE.hpp"
 
-#include "AccountPreferences.hpp"
 #include "Alert.hpp"
 #include "Application.hpp"
+#include "JobAccountingKeys.hpp"
 #include "NSMyTextFormatter.hpp"
-#include "PPDText.hpp"
-#include "Preferences.hpp"
 
 namespace orv {
 
@@ -44,25 +43,6 @@ JobAccountingPDE::JobAccountingPDE(PDEPluginCallback& callback, const Bundle& bu
 
 JobAccountingPDE::~JobAccountingPDE() = default;
 
-void JobAccountingPDE::setGlobalFeatureAndOptionName() {
-    ppd_file_t* ppd = hostPPD();
-    if (!ppd) return;
-    ppd_option_t* option = findOptionExactly(ppd, kOxManagment);
-    if (!option) option = findOptionExactly(ppd, kOXManagement);
-    if (!option) {
-        glJobAccountingOptionName = std::string(kOxManagment);
-        glJobAccountingNonDefaultChoiceName = std::string(kNonDefault1);
-        return;
-    }
-    glJobAccountingOptionName = std::string(option->keyword);
-    if (findChoiceExactly(option, kNonDefault1))
-        glJobAccountingNonDefaultChoiceName = std::string(kNonDefault1);
-    else if (findChoiceExactly(option, kNonDefault2))
-        glJobAccountingNonDefaultChoiceName = std::string(kNonDefault2);
-    else
-        glJobAccountingNonDefaultChoiceName = std::string(kNonDefault1);
-}
-
 void JobAccountingPDE::panelViewDidLoad() {
     chooser.loadWindow(pluginBundle, kChooseWindowNibName);
     idList.loadWindows(pluginBundle);
@@ -75,97 +55,9 @@ void JobAccountingPDE::initializeUI() {
     initialized = true;
 }
 
-void JobAccountingPDE::setAccountID(std::optional<std::string_view> accountID) {
-    if (accountID) accountIDValue = std::string(*accountID);
-}
-
-void JobAccountingPDE::setAccountDataSource(std::shared_ptr<AccountTableDataSource> model) {
-    if (model) accountList = std::move(model);
-}
-
-void JobAccountingPDE::showListAlert(std::string_view titleKey, const std::string& reason) {
-    std::string message = reason;
-    std::string detailKey = std::string(titleKey) + "Detail";
-    if (pluginBundle.stringTable().contains(detailKey))
-        message += "\n" + localizedString(detailKey);
-    NSRunAlertPanel(localizedString(titleKey), message, "OK");
-}
-
-void JobAccountingPDE::populateDataSource() {
-    if (unsavedAccountList) return;
-    AccountListReading reading = readAccountList();
-    if (reading.error) {
-        // Redraws read the list again and again: say it once per fault.
-        if (reading.error != lastReadError) showListAlert("ListNotRead", *reading.error);
-        lastReadError = reading.error;
-        return;
-    }
-    lastReadError.reset();
-    accountList->setEntries(std::move(reading.entries));
-    // Entries of another shape are left out of the table, once said; the
-    // store keeps a copy of the file before a save replaces them.
-    if (reading.unreadable > 0 && !unreadableEntriesReported)
-        showListAlert(
-            "ListPartlyRead",
-            currentUserPreferences().file().string() + ": " + std::to_string(reading.unreadable) +
-                " " +
-                localizedString(reading.unreadable == 1 ? "UnreadableEntry" : "UnreadableEntries"));
-    unreadableEntriesReported = reading.unreadable > 0;
-}
-
-bool JobAccountingPDE::savePreferences() {
-    AccountListWriting writing = writeAccountEdits(listBaseline, accountList->dataSource());
-    unsavedAccountList = !writing.saved;
-    if (writing.saved) {
-        // What other dialogs stored meanwhile shows here from now on.
-        accountList->setEntries(writing.stored);
-        listBaseline = std::move(writing.stored);
-    }
-    if (!writing.saved)
-        showListAlert("ListNotSaved", *writing.problem);
-    else if (writing.problem) // stored, but the file it replaced was set aside
-        showListAlert("ListNotRead", *writing.problem);
-    return writing.saved;
-}
-
 void JobAccountingPDE::commitEditing() {
     if (Window* window = accountIDTextField ? accountIDTextField->window() : nullptr)
         window->flickerFirstResponder();
-}
-
-bool JobAccountingPDE::restoreValuesAndReturnError() {
-    std::optional<std::string> state = printSettingValue(kJobAccounting);
-    if (!state || *state != "On") {
-        jobAccountEnableState = 0;
-        accountIDValue.clear();
-    } else {
-        jobAccountEnableState = 1;
-        accountIDValue = printSettingValue(kManagementCodeValue).value_or("");
-    }
-    updateUI();
-    return true;
-}
-
-bool JobAccountingPDE::saveValuesAndReturnError() {
-    commitEditing();
-    if (jobAccountEnableState == 1) {
-        // Before the layout is loaded there is no field: the restored ID is the text.
-        std::string text = accountIDTextField ? accountIDTextField->stringValue() : accountIDValue;
-        if (!accountIDIsValid(text, pluginBundle, true)) return false;
-        setAccountID(text);
-        setPrintSettingValue(kJobAccounting, "On");
-        setPrintSettingValue(kManagementCodeValue, accountIDValue);
-        if (glJobAccountingOptionName && glJobAccountingNonDefaultChoiceName)
-            pdePluginCallbackObject.willChangePPDOptionKeyValuePpdChoice(
-                *glJobAccountingOptionName, *glJobAccountingNonDefaultChoiceName);
-        return true;
-    }
-    setPrintSettingValue(kJobAccounting, "Off");
-    setPrintSettingValue(kManagementCodeValue, std::nullopt);
-    if (glJobAccountingOptionName)
-        pdePluginCallbackObject.willChangePPDOptionKeyValuePpdChoice(*glJobAccountingOptionName,
-                                                                     kDefault);
-    return true;
 }
 
 bool JobAccountingPDE::shouldPrint() {
@@ -180,16 +72,6 @@ bool JobAccountingPDE::shouldPrint() {
 SummaryInfo JobAccountingPDE::summaryInfo() {
     return {{localizedString("AccountID"),
              jobAccountEnableState == 1 ? accountIDValue : localizedString("None")}};
-}
-
-void JobAccountingPDE::updateUI() {
-    if (!initialized && accountIDTextField) initializeUI();
-    bool on = jobAccountEnableState == 1;
-    jobAccountingCheckBox->setState(on ? 1 : 0);
-    accountIDTextField->setEnabled(on);
-    accountIDTextField->setStringValue(on ? accountIDValue : std::string());
-    if (on) populateDataSource();
-    chooseButton->setEnabled(on && accountList->count() > 0);
 }
 
 void JobAccountingPDE::changeEnableState(Control& sender) {
@@ -217,6 +99,18 @@ void JobAccountingPDE::loadIDListWindow(Control&) {
     idList.setTableDataSource(accountList->copyWithZone());
     if (idListWindow) runModalForWindow(*idListWindow);
     updateUI();
+}
+
+void JobAccountingPDE::showListAlert(std::string_view titleKey, const std::string& reason) {
+    std::string message = reason;
+    std::string detailKey = std::string(titleKey) + "Detail";
+    if (pluginBundle.stringTable().contains(detailKey))
+        message += "\n" + localizedString(detailKey);
+    NSRunAlertPanel(localizedString(titleKey), message, "OK");
+}
+
+void JobAccountingPDE::setAccountID(std::optional<std::string_view> accountID) {
+    if (accountID) accountIDValue = std::string(*accountID);
 }
 
 } // namespace orv

@@ -3,7 +3,7 @@
 #include "AccountTableDataSource.hpp"
 #include "ChooseWindow.hpp"
 #include "IDListWindow.hpp"
-#include "JobOptionKeys.hpp"
+#include "JobAccountingKeys.hpp"
 #include "PDEPanel.hpp"
 #include "TabView.hpp"
 #include "TextField.hpp"
@@ -16,27 +16,6 @@
 namespace orv {
 
 class NSMyTextFormatter;
-
-// PPD keywords of the job accounting option and of its choice that switches
-// account management on; C-string twins for the libcups calls.
-inline constexpr std::string_view kOxManagment = ppdOption::accounting;
-inline constexpr std::string_view kOXManagement = "OXManagement";
-inline constexpr const char* cOxManagment = ppdOption::accounting.data();
-inline constexpr const char* cOXManagement = "OXManagement";
-inline constexpr std::string_view kNonDefault1 = ppdChoice::accountID;
-inline constexpr std::string_view kNonDefault2 = "MG0000";
-inline constexpr const char* cNonDefault1 = ppdChoice::accountID.data();
-inline constexpr const char* cNonDefault2 = "MG0000";
-inline constexpr std::string_view kDefault = "Default";
-// Print-setting keys, layout names and the preference key of the account list.
-inline constexpr std::string_view kManagementCodeValue = key::managementCode;
-inline constexpr std::string_view kJobAccounting = "OxJobAccountingState";
-inline constexpr std::string_view kJobAccountingNibName = "JobAccounting";
-inline constexpr std::string_view kChooseWindowNibName = "ChooseWindow";
-inline constexpr std::string_view kIDListWindowNibName = "IDListWindow";
-inline constexpr std::string_view kEditIDWindowNibName = "EditIDWindow";
-// The account ID field: digits only, at most 8 of them while typing.
-inline constexpr std::uint64_t kAccountIDMaxLength = 8;
 
 // The PPD names for every panel of the process: unset until a panel is made
 // with a PPD, then chosen again at each panel creation.
@@ -58,12 +37,28 @@ class JobAccountingPDE : public PDEPanel {
     JobAccountingPDE(PDEPluginCallback& callback, const Bundle& bundle);
     ~JobAccountingPDE() override;
 
-    void setGlobalFeatureAndOptionName();
+    // ---- Frame and actions (JobAccountingPDE.cpp) ----
     // None is ignored: the ID stays.
     void setAccountID(std::optional<std::string_view> accountID);
     const std::string& accountID() const { return accountIDValue; }
     bool isJobAccountingOn() const { return jobAccountEnableState == 1; }
+    bool hasShouldPrint() const override { return true; }
+    bool shouldPrint() override;
+    SummaryInfo summaryInfo() override;
+    void willShow() override { updateUI(); }
+    void changeEnableState(Control& sender);
+    void changeAccountID(Control& sender);
+    void loadChooseWindow(Control& sender);
+    void loadIDListWindow(Control& sender);
+    void tabViewDidSelectTabViewItem(Control&) {}
+    std::string localizedText(std::string_view key) const { return localizedString(key); }
+    const Bundle& bundle() const { return pluginBundle; }
+    ChooseWindow& chooseWindowController() { return chooser; }
+    IDListWindow& idListWindowController() { return idList; }
 
+    // ---- Restore and save, the stored account list (JobAccountingPDE_settings.cpp) ----
+    bool restoreValuesAndReturnError() override;
+    bool saveValuesAndReturnError() override;
     const std::shared_ptr<AccountTableDataSource>& accountDataSource() const { return accountList; }
     void setAccountDataSource(std::shared_ptr<AccountTableDataSource> model);
     // Refills the list from the preferences (a missing list keeps it). While
@@ -76,24 +71,12 @@ class JobAccountingPDE : public PDEPanel {
     bool savePreferences();
     bool holdsUnsavedAccountList() const { return unsavedAccountList; }
 
-    bool restoreValuesAndReturnError() override;
-    bool saveValuesAndReturnError() override;
-    bool hasShouldPrint() const override { return true; }
-    bool shouldPrint() override;
-    SummaryInfo summaryInfo() override;
-    void willShow() override { updateUI(); }
+    // ---- Control rules and the PPD option (JobAccountingPDE_rules.cpp) ----
     void updateUI();
-
-    void changeEnableState(Control& sender);
-    void changeAccountID(Control& sender);
-    void loadChooseWindow(Control& sender);
-    void loadIDListWindow(Control& sender);
-    void tabViewDidSelectTabViewItem(Control&) {}
-
-    std::string localizedText(std::string_view key) const { return localizedString(key); }
-    const Bundle& bundle() const { return pluginBundle; }
-    ChooseWindow& chooseWindowController() { return chooser; }
-    IDListWindow& idListWindowController() { return idList; }
+    // Kept by design: the accounting option is "OxManagment", else
+    // "OXManagement", and its account choice "MG00000000", else "MG0000";
+    // without either option the first spellings are used.
+    void setGlobalFeatureAndOptionName();
 
   protected:
     void panelViewDidLoad() override;

@@ -1,19 +1,14 @@
-// The OXAccountID deliverable's plug-in: it registers the layouts and makes
-// one job accounting panel per print dialog.
-#include "JobAccountingLayouts.hpp"
-#include "JobAccountingPDE.hpp"
-#include "PDEPlugin.hpp"
+#include "JobAccountingPDEPlugin.hpp"
 
-namespace {
+#include "JobAccountingLayout.hpp"
 
-class JobAccountingPDEPlugin : public orv::PDEPluginFor<orv::JobAccountingPDE> {
-  public:
-    explicit JobAccountingPDEPlugin(orv::Bundle& bundle)
-        : orv::PDEPluginFor<orv::JobAccountingPDE>(bundle) {
-        orv::registerJobAccountingLayouts(bundle);
-    }
-};
+namespace orv {
 
-} // namespace
+JobAccountingPDEPlugin::JobAccountingPDEPlugin(Bundle& bundle)
+    : PDEPluginFor<JobAccountingPDE>(bundle) {
+    registerJobAccountingLayouts(bundle);
+}
 
-ORV_PDE_PLUGIN_ENTRY_POINT(JobAccountingPDEPlugin)
+} // namespace orv
+
+ORV_PDE_PLUGIN_ENTRY_POINT(orv::JobAccountingPDEPlugin)

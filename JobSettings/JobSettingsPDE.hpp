@@ -8,7 +8,6 @@
 #include "TextField.hpp"
 #include "Window.hpp"
 
-#include <cups/ppd.h>
 #include <functional>
 #include <optional>
 #include <string>
@@ -32,15 +31,17 @@ class JobSettingsPDE : public PDEPanel {
                    DefaultAccessCodeSource defaultAccessCode);
     ~JobSettingsPDE() override;
 
-    // Host to panel.
+    // ---- Host to panel (JobSettingsPDE.cpp) ----
     void willShow() override;
-    bool restoreValuesAndReturnError() override;
-    bool saveValuesAndReturnError() override;
     SummaryInfo summaryInfo() override;
     bool hasShouldPrint() const override { return true; }
     bool shouldPrint() override;
+    void updateUIOnlyIfNeeded();
+    void flickerFirstResponderForWindow(Window* window);
 
-    // Model.
+    // ---- Restore, save and the model (JobSettingsPDE_settings.cpp) ----
+    bool restoreValuesAndReturnError() override;
+    bool saveValuesAndReturnError() override;
     void setJobSettingEnableState(int state);
     void setSelectedFeature(std::optional<std::string> keyword);
     void setAccessCode(std::optional<std::string> code) { accessCodeValue = std::move(code); }
@@ -58,10 +59,8 @@ class JobSettingsPDE : public PDEPanel {
                                                       std::string_view key, bool nonPPD);
     void resetSettings();
 
-    // Rules.
-    void initializeUI();
-    void populateChoices();
-    void addChoiceIfSupported(std::string_view keyword);
+    // ---- Control and constraint rules (JobSettingsPDE_rules.cpp) ----
+    void updateUI();
     void updateConstraints();
     void featureWillChangeTo(const std::optional<std::string>& keyword);
     void disableAccessCodeSettings();
@@ -70,9 +69,11 @@ class JobSettingsPDE : public PDEPanel {
     bool accessCodeIsValid(bool showAlert);
     bool customJobNameIsValid(bool showAlert);
     bool shouldPromptForCustomBoxNumberAndPassword();
-    void updateUI();
-    void updateUIOnlyIfNeeded();
-    void flickerFirstResponderForWindow(Window* window);
+
+    // ---- Menus (JobSettingsPDE_menus.cpp) ----
+    void initializeUI();
+    void populateChoices();
+    void addChoiceIfSupported(std::string_view keyword);
 
     // Read-only views of the model, for the host's tests.
     int jobSettingEnableStateValue() const { return jobSettingEnableState; }
@@ -88,7 +89,15 @@ class JobSettingsPDE : public PDEPanel {
     bool needsRefresh() const { return needToRefreshUI; }
 
   private:
-    // Control actions.
+    // Kept by design: a function whose menu item a constraint disabled (or
+    // that the menu lacks) falls back to printing normally ("PrnDef").
+    void unavailableFunctionPrintsNormally();
+    // The view of the selected function: access code, custom box, or plain.
+    void showSettingsViewOfFunction();
+    void showCustomJobName();
+    static bool isEmpty(const std::optional<std::string>& text) { return !text || text->empty(); }
+
+    // Control actions (JobSettingsPDE.cpp).
     void changeJobSettingEnableState(Control& sender);
     void changeSelectedFeature(Control& sender);
     void changeAccessCodeState(Control& sender);
@@ -103,8 +112,8 @@ class JobSettingsPDE : public PDEPanel {
     void runAlert(std::string_view titleKey, std::string_view messageKey);
     std::optional<int> menuIndexOf(std::string_view keyword) const;
 
-    ppd_file_t* ppdFile = nullptr;
-    ppd_option_t* ppdOption = nullptr;
+    PPDView ppdFile; // the host's, taken at the first initializeUI
+    std::optional<PPDOption> ppdOption;
     PPDInfo ppdInfo;
     bool ppdInfoLoaded = false;
 

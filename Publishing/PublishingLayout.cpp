@@ -1,7 +1,7 @@
 // The layout "Publishing". The transparency interleaving tab at index 1 is
 // kept in the layout as designed; the panel removes it, since this panel
 // never offers that feature.
-#include "PublishingPDE.hpp"
+#include "PublishingLayout.hpp"
 
 namespace orv {
 

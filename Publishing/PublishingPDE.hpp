@@ -25,12 +25,14 @@ class PublishingPDE : public PDEPanel {
     PublishingPDE(PDEPluginCallback& callback, const Bundle& bundle);
     ~PublishingPDE() override;
 
+    // Frame (PublishingPDE.cpp).
     void awakeFromNib() override;
     void willShow() override;
+    SummaryInfo summaryInfo() override;
+    // Settings (PublishingPDE_settings.cpp).
     bool restoreValuesAndReturnError() override;
     // False when the page list is rejected (after its alert).
     bool saveValuesAndReturnError() override;
-    SummaryInfo summaryInfo() override;
 
   protected:
     void panelViewDidLoad() override { initializeUI(); }
@@ -46,35 +48,71 @@ class PublishingPDE : public PDEPanel {
     // stands for: a choice text that does not decode is left out of the menu
     // without shifting the later items onto other choices.
     struct MediaMenu {
-        const char* optionKeyword;
+        std::string_view optionKeyword;
         std::vector<int> choicePositions;
     };
 
-    void initializeUI();
-    void updateSettings();
-    void updateUI();
-    void updateConstraints();
+    // What a page list does to the save.
+    enum class PageListOutcome {
+        saved,
+        // Kept by design: an empty list, or one that does not start with a
+        // digit, is named in an alert and refuses the save, yet the page
+        // insert settings are still written.
+        alertedSettingsKept,
+        refused, // a list the parser rejects: nothing more is written
+    };
 
+    // ---- Frame and actions (PublishingPDE.cpp) ----
+    void initializeUI();
     void changeCmEnableState(Control& sender);
     void changePiEnableState(Control& sender);
     void coverChoiceClicked(Control& sender);
     void radioButtonF();
     void radioButtonFnB();
     void tabViewDidSelectTabViewItem(Control& sender);
-
-    Availability availability();
-    bool isTwoSided();
-    bool featuresBlocked();
     void removeExtraTab();
     // Selects the matrix cell of covermodeRadioButtonState (none for 0).
     void showCoverChoice();
     void disableAndUntick(std::initializer_list<CheckBox*> boxes);
-    void fillMediaMenu(PopUpButton& popUp, MediaMenu& menu);
-    // The decoded keyword of the PPD choice that a menu item stands for.
-    std::optional<std::string> choiceKeywordForItem(const MediaMenu& menu, int item);
-    std::optional<std::string> choiceKeywordAt(const char* optionKeyword, int position);
+    void alert(std::string_view titleKey, std::string_view messageKey);
+
+    // ---- Restore and save of the settings (PublishingPDE_settings.cpp) ----
+    void restoreCoverMode();
+    void restorePageInsert();
+    // Kept by design: the stored list is shown even while page insert is off.
+    void showStoredPageList();
+    void saveCoverMode();
+    // False when the page list refuses the save.
+    bool savePageInsert();
+    PageListOutcome savePageList();
+    void showPageListError(int result, bool twoSided);
+    // Reads the controls into the fields (not without the layout).
+    void updateSettings();
     // The stored integer under a key, when the key is present.
     std::optional<int> storedInteger(std::string_view key);
+
+    // ---- Control and constraint rules (PublishingPDE_rules.cpp) ----
+    void updateUI();
+    void updateConstraints();
+    Availability availability();
+    bool isTwoSided();
+    // N-up or reverse order: neither feature can be laid out.
+    bool featuresBlocked();
+    void clearBlockedFeatures();
+    // A feature the PPD cannot carry is off.
+    void dropUnavailableFeatures(const Availability& available);
+    // The view's rules again at save, where another pane may have changed things.
+    void keepFeatureRulesAtSave();
+    void showCoverModeOn(bool twoSided);
+    void showCoverModeOff();
+    void showPageInsertOn(bool twoSided);
+    void showPageInsertOff();
+    // Kept by design: in updateUI a stored media index (beside a stored
+    // cover value) wins over the menu's own selection.
+    void storedCoverMediaWins();
+    // Kept by design: in updateUI the stored page insert sides and media
+    // index win over the controls.
+    void storedInsertChoicesWin(bool twoSided);
     // With a feature on and two-sided printing that only the PPD's marked
     // default asks for, selects that choice so the option list carries it.
     void keepTwoSidedWithTheJob();
@@ -86,8 +124,12 @@ class PublishingPDE : public PDEPanel {
     // the menu falls back to its first item, which the host takes, rather
     // than showing and saving a choice the host then drops.
     void keepMediaAllowed();
-    void showPageListError(int result, bool twoSided);
-    void alert(std::string_view titleKey, std::string_view messageKey);
+
+    // ---- Menus (PublishingPDE_menus.cpp) ----
+    void fillMediaMenu(PopUpButton& popUp, MediaMenu& menu);
+    // The decoded keyword of the PPD choice that a menu item stands for.
+    std::optional<std::string> choiceKeywordForItem(const MediaMenu& menu, int item);
+    std::optional<std::string> choiceKeywordAt(std::string_view optionKeyword, int position);
 
     // Cover mode.
     int covermodeEnableState = 0;
@@ -104,11 +146,9 @@ class PublishingPDE : public PDEPanel {
     std::string indexTempString;
     bool restoreFlag = false;
 
-    ppd_file_t* ppdFile = nullptr; // the host's
-    ppd_option_t* ppdOption = nullptr;
     std::unique_ptr<PPDInfo> ppdInfo;
-    MediaMenu coverMenu{ppdOption::coverMedia.data(), {}};
-    MediaMenu insertMenu{ppdOption::insertMedia.data(), {}};
+    MediaMenu coverMenu{ppdOption::coverMedia, {}};
+    MediaMenu insertMenu{ppdOption::insertMedia, {}};
 
     Outlet<TabView> tabView{*this, "tabView"};
     Outlet<TextField> PpdNote{*this, "PpdNote"};
@@ -125,9 +165,5 @@ class PublishingPDE : public PDEPanel {
     Outlet<CheckBox> PiPrintOnFront{*this, "PiPrintOnFront"};
     Outlet<CheckBox> PiPrintOnBack{*this, "PiPrintOnBack"};
 };
-
-// The layout "Publishing", with the third tab (transparency interleaving)
-// that the panel removes.
-LayoutNode publishingLayout();
 
 } // namespace orv

@@ -1,19 +1,12 @@
-#include "PDEPlugin.hpp"
-#include "PublishingPDE.hpp"
+#include "PublishingPDEPlugin.hpp"
+
+#include "PublishingLayout.hpp"
 
 namespace orv {
 
-namespace {
-
-// The plug-in of OXPublishing: one PublishingPDE per print dialog.
-class PublishingPDEPlugin : public PDEPluginFor<PublishingPDE> {
-  public:
-    explicit PublishingPDEPlugin(Bundle& bundle) : PDEPluginFor<PublishingPDE>(bundle) {
-        bundle.registerLayout("Publishing", publishingLayout());
-    }
-};
-
-} // namespace
+PublishingPDEPlugin::PublishingPDEPlugin(Bundle& bundle) : PDEPluginFor<PublishingPDE>(bundle) {
+    bundle.registerLayout("Publishing", publishingLayout());
+}
 
 } // namespace orv
 

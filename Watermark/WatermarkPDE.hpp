@@ -19,9 +19,12 @@ class WatermarkPDE : public PDEPanel {
   public:
     WatermarkPDE(PDEPluginCallback& callback, const Bundle& bundle);
 
-    // Fills the menus from the PPD and selects the defaults.
+    // Fills the menus from the PPD and selects the defaults (WatermarkPDE_menus.cpp).
     void awakeFromNib() override;
+    // Frame (WatermarkPDE.cpp).
     void willShow() override;
+    SummaryInfo summaryInfo() override;
+    // Settings (WatermarkPDE_settings.cpp).
     bool restoreValuesAndReturnError() override;
     // Hands the nine choices to the host in a fixed order and stops at the
     // first one it refuses: that one is named in an alert and the save is
@@ -29,7 +32,6 @@ class WatermarkPDE : public PDEPanel {
     // text ("OxWatermarkCustomText") the printer's fonts cannot draw is
     // refused the same way, before anything is written.
     bool saveValuesAndReturnError() override;
-    SummaryInfo summaryInfo() override;
 
   protected:
     void panelViewDidLoad() override { initializeUI(); }
@@ -44,28 +46,56 @@ class WatermarkPDE : public PDEPanel {
         const std::string* keywordAt(int item) const;
     };
 
+    // ---- Frame and actions (WatermarkPDE.cpp) ----
     void initializeUI();
-    void updateUI();
-    void showColorItems(bool usable);
-    // Colours only for a colour device printing in colour (the print
-    // settings' "ColorModel" as it stands now); otherwise the last colour.
-    void applyColourRule();
-    void showAngle(int degrees, bool editable);
-
     void changeEnableState(Control& sender);
     void changeRepeatState(Control& sender);
     void changeTransparentState(Control& sender);
     void changeAngle(Control& sender);
     void changeAngleText(Control& sender);
 
-    MenuChoices fillMenu(PopUpButton& menu, const char* option, bool reversed);
+    // ---- Restore and save of the settings (WatermarkPDE_settings.cpp) ----
+    void restoreWatermark();
+    // Kept by design: a stored choice the PPD does not offer shows the PPD's default.
     void restoreMenu(PopUpButton& menu, const MenuChoices& choices, const char* option);
-    bool isTransparentItem(int item) const;
-    // Selects `item`, or the last item when the menu is shorter.
-    static void selectItemOrLast(PopUpButton& menu, int item);
+    // The watermark off: the state key says so, and "WmFlag" goes to "None".
+    void saveWatermarkOff();
+    // A free text the printer's fonts cannot draw: alerts and answers true.
+    bool refuseUndrawableText();
+    // Kept by design: the nine choices go to the host in a fixed order, and
+    // the first one refused stops the save (alertRefusedChoice names it).
+    bool handAllChoicesOrNone();
+    void alertRefusedChoice(const std::string& option, const std::string& choice);
     // The keyword of the menu's selected item ("" when nothing is selected).
     static std::string selectedKeyword(const PopUpButton& menu, const MenuChoices& choices);
-    void alertRefusedChoice(const std::string& option, const std::string& choice);
+
+    // ---- Control rules (WatermarkPDE_rules.cpp) ----
+    void updateUI();
+    void showWatermarkOn();
+    void showWatermarkOff();
+    // Kept by design: a repeated watermark shows the no-angle angle, greyed.
+    void repeatedWatermarkHasNoAngle();
+    // Kept by design: a transparent watermark has an intensity and the first type only.
+    void transparentWatermarkTakesTheFirstType();
+    // The angle nearest to 0 that the PPD offers (0 without angles).
+    int noAngle() const;
+    void showColorItems(bool usable);
+    // Colours only for a colour device printing in colour (the print
+    // settings' "ColorModel" as it stands now); otherwise the last colour.
+    void applyColourRule();
+    void showAngle(int degrees, bool editable);
+    bool isTransparentItem(int item) const;
+
+    // ---- Menus (WatermarkPDE_menus.cpp) ----
+    MenuChoices fillMenu(PopUpButton& menu, const char* option, bool reversed);
+    void fillColorMenu(const PPDView& ppd);
+    void fillAngleStepper(const PPDView& ppd);
+    void fillTransparencyMenu(const PPDView& ppd);
+    // Kept by design: the watermark is offered only when all nine options
+    // are in the PPD, each with a usable choice.
+    bool everyOptionUsable(const PPDView& ppd) const;
+    // Selects `item`, or the last item when the menu is shorter.
+    static void selectItemOrLast(PopUpButton& menu, int item);
 
     Outlet<CheckBox> WatermarkCheckBox{*this, "WatermarkCheckBox"};
     Outlet<TextField> WmUnavailableNote{*this, "WmUnavailableNote"};

@@ -3,6 +3,7 @@
 #include "Bundle.hpp"
 #include "LayoutOwner.hpp"
 #include "PDEPluginCallback.hpp"
+#include "PPDView.hpp"
 
 #include <optional>
 #include <string>
@@ -65,7 +66,8 @@ class PDEPanel : public LayoutOwner {
     std::optional<std::string> printSettingValue(std::string_view key);
     // No value clears the key.
     void setPrintSettingValue(std::string_view key, std::optional<std::string_view> value);
-    ppd_file_t* hostPPD() { return pdePluginCallbackObject.ppdFile(); }
+    // The host's PPD, marked with the dialog's current choices.
+    PPDView hostPPD() { return pdePluginCallbackObject.ppdFile(); }
     // Once `initialized` is set: the panel view takes the size of `view` (one
     // of the panel's alternative layouts) and the host is told
     // (panelViewDidResize). Before that, and without a panel view, nothing.

@@ -2,8 +2,10 @@
 
 #include "PrintSettings.hpp"
 
-#include <cups/ppd.h>
 #include <string_view>
+
+// libcups's parsed PPD: the host holds it, the panels read it through PPDView.
+struct ppd_file_s;
 
 namespace orv {
 
@@ -14,7 +16,7 @@ class PDEPluginCallback {
     virtual ~PDEPluginCallback() = default;
     virtual PrintSettings& printSettings() = 0;
     // The parsed PPD, marked with the dialog's current choices; none without a PPD.
-    virtual ppd_file_t* ppdFile() = 0;
+    virtual ppd_file_s* ppdFile() = 0;
     // Asks the host to select that choice; answers whether it did.
     virtual bool willChangePPDOptionKeyValuePpdChoice(std::string_view option,
                                                       std::string_view choice) = 0;

@@ -4,57 +4,41 @@
 
 namespace orv {
 
-void PPDInfo::loadPPDFile(ppd_file_t* ppd) {
+void PPDInfo::loadPPDFile(const PPDView& ppd) {
     if (!ppd) return;
-    manufacturer_ = ppd->manufacturer ? ppd->manufacturer : "";
+    manufacturer_ = ppd.manufacturer();
     loadAllOptionsAndChoices(ppd);
     reloadMarkedChoices(ppd);
 }
 
-void PPDInfo::loadAllOptionsAndChoices(const ppd_file_t* ppd) {
+void PPDInfo::loadAllOptionsAndChoices(const PPDView& ppd) {
     if (!ppd) return;
     OptionsTable table;
-    for (int g = 0; g < ppd->num_groups; ++g)
-        addOptionsFromGroupToDict(&ppd->groups[g], table);
+    for (const PPDOption& option : ppd.options()) {
+        std::vector<std::string> choices;
+        for (const PPDChoice& choice : option.choices)
+            choices.push_back(choice.keyword);
+        // A later option with the same keyword replaces the earlier one.
+        table.insert_or_assign(option.keyword, std::move(choices));
+    }
     allOptionsAndChoicesDict_ = std::move(table);
 }
 
-void PPDInfo::addOptionsFromGroupToDict(const ppd_group_t* group, OptionsTable& table) {
-    if (!group) return;
-    for (int o = 0; o < group->num_options; ++o) {
-        std::vector<std::string> choices;
-        addChoicesFromOptionToArray(&group->options[o], choices);
-        // A later option with the same keyword replaces the earlier one.
-        table.insert_or_assign(group->options[o].keyword, std::move(choices));
-    }
-    for (int s = 0; s < group->num_subgroups; ++s)
-        addOptionsFromGroupToDict(&group->subgroups[s], table);
-}
-
-void PPDInfo::addChoicesFromOptionToArray(const ppd_option_t* option,
-                                          std::vector<std::string>& choices) {
-    if (!option) return;
-    for (int c = 0; c < option->num_choices; ++c)
-        choices.emplace_back(option->choices[c].choice);
-}
-
-void PPDInfo::reloadMarkedChoices(ppd_file_t* ppd) {
+void PPDInfo::reloadMarkedChoices(const PPDView& ppd) {
     if (!ppd) return;
     std::map<std::string, std::string, std::less<>> marks;
     for (const auto& [option, choices] : allOptionsAndChoicesDict_) {
-        if (ppd_choice_t* marked = ppdFindMarkedChoice(ppd, option.c_str()))
-            marks.emplace(option, marked->choice);
+        if (auto marked = ppd.markedChoiceOf(option)) marks.emplace(option, std::move(*marked));
     }
     markedChoicesDict_ = std::move(marks);
 }
 
-void PPDInfo::loadConstraintsFor(const std::vector<std::string>* options, const ppd_file_t* ppd) {
+void PPDInfo::loadConstraintsFor(const std::vector<std::string>* options, const PPDView& ppd) {
     if (!ppd) return;
     constraintsDict_.clear();
     std::set<std::string_view> wanted;
     if (options) wanted.insert(options->begin(), options->end());
-    for (int i = 0; i < ppd->num_consts; ++i) {
-        const ppd_const_t& c = ppd->consts[i];
+    for (const PPDConstraint& c : ppd.constraints()) {
         if (!wanted.empty() && !wanted.contains(c.option1) && !wanted.contains(c.option2)) continue;
         addConstraintsForOption1WithChoice1AgainstOption2WithChoice2(c.option1, c.choice1,
                                                                      c.option2, c.choice2);

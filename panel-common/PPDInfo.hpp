@@ -1,6 +1,7 @@
 #pragma once
 
-#include <cups/ppd.h>
+#include "PPDView.hpp"
+
 #include <map>
 #include <optional>
 #include <set>
@@ -26,18 +27,15 @@ class PPDInfo {
     // The empty model (`init`).
     PPDInfo() = default;
 
-    void loadPPDFile(ppd_file_t* ppd);
-    void loadAllOptionsAndChoices(const ppd_file_t* ppd);
-    static void addOptionsFromGroupToDict(const ppd_group_t* group, OptionsTable& table);
-    static void addChoicesFromOptionToArray(const ppd_option_t* option,
-                                            std::vector<std::string>& choices);
-    void reloadMarkedChoices(ppd_file_t* ppd);
+    void loadPPDFile(const PPDView& ppd);
+    void loadAllOptionsAndChoices(const PPDView& ppd);
+    void reloadMarkedChoices(const PPDView& ppd);
 
     // Rebuilds the constraints from the PPD, keeping only those that name an
     // option of `options` on either side (all of them for none or an empty list).
-    void loadConstraintsFor(const std::vector<std::string>* options, const ppd_file_t* ppd);
-    void loadAllConstraintsFromPPD(const ppd_file_t* ppd) { loadConstraintsFor(nullptr, ppd); }
-    void loadConstraintsOnlyFor(const std::vector<std::string>& options, const ppd_file_t* ppd) {
+    void loadConstraintsFor(const std::vector<std::string>* options, const PPDView& ppd);
+    void loadAllConstraintsFromPPD(const PPDView& ppd) { loadConstraintsFor(nullptr, ppd); }
+    void loadConstraintsOnlyFor(const std::vector<std::string>& options, const PPDView& ppd) {
         loadConstraintsFor(&options, ppd);
     }
     // Records one direction of one constraint; an empty choice stands for

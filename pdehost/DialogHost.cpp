@@ -2,7 +2,7 @@
 
 #include "DecimalText.hpp"
 #include "JobOptions.hpp"
-#include "PPDText.hpp"
+#include "PPDView.hpp"
 
 #include <algorithm>
 #include <array>
@@ -51,8 +51,8 @@ std::int64_t countOf(const std::optional<std::string>& text) {
 
 // How CUPS reads a constraint's choice: empty stands for any choice but the
 // ones that mean "off".
-bool constraintChoiceMatches(const char* constrained, std::string_view choice) {
-    if (*constrained) return choice == constrained;
+bool constraintChoiceMatches(std::string_view constrained, std::string_view choice) {
+    if (!constrained.empty()) return choice == constrained;
     return choice != "None" && choice != "Off" && choice != "False";
 }
 
@@ -78,19 +78,19 @@ ErrorText DialogHost::openPPD(const std::string& path) {
 void DialogHost::markPPD() {
     warnings_.clear();
     if (!ppd_) return;
-    ppdMarkDefaults(ppd_.get());
+    PPDView ppd(ppd_.get());
+    ppd.markDefaults();
     for (const auto& mapping : kAttributeMappings) {
         auto value = settings_.value(mapping.attribute);
         auto choice = value ? mappedChoice(mapping, *value) : std::nullopt;
-        ppd_option_t* option = findOptionExactly(ppd_.get(), mapping.option);
-        if (choice && findChoiceExactly(option, *choice))
-            ppdMarkOption(ppd_.get(), option->keyword, std::string(*choice).c_str());
+        auto option = ppd.option(mapping.option);
+        if (choice && option && option->choice(*choice)) ppd.mark(option->keyword, *choice);
     }
     for (const auto& [name, value] : settings_.dictionary()) {
-        ppd_option_t* option = findOptionExactly(ppd_.get(), name);
+        auto option = ppd.option(name);
         if (!option) continue;
-        if (ppd_choice_t* choice = findChoiceExactly(option, value))
-            ppdMarkOption(ppd_.get(), option->keyword, choice->choice);
+        if (const PPDChoice* choice = option->choice(value))
+            ppd.mark(option->keyword, choice->keyword);
         else
             warnings_.push_back(name + "=" + value + " is not a choice of the PPD; left unmarked");
     }
@@ -100,9 +100,9 @@ PrintSettings::Dictionary DialogHost::derivedValues(const PrintSettings& setting
     PrintSettings::Dictionary derived;
     if (settings.value("outputorder") == "reverse") derived["OutputOrder"] = "Reverse";
     for (std::string_view option : kDerivedFromMarks) {
-        ppd_option_t* found = findOptionExactly(ppd_.get(), option);
-        for (int c = 0; found && c < found->num_choices; ++c)
-            if (found->choices[c].marked) derived[std::string(option)] = found->choices[c].choice;
+        if (auto found = PPDView(ppd_.get()).option(option))
+            for (const PPDChoice& choice : found->choices)
+                if (choice.marked) derived[std::string(option)] = choice.keyword;
     }
     std::int64_t rows = countOf(settings.value(kPMLayoutRowsKey));
     std::int64_t columns = countOf(settings.value(kPMLayoutColumnsKey));
@@ -114,25 +114,24 @@ PrintSettings::Dictionary DialogHost::derivedValues(const PrintSettings& setting
 std::vector<std::string> DialogHost::conflictsOfChoice(std::string_view option,
                                                        std::string_view choice) const {
     std::vector<std::string> conflicts;
-    ppd_file_t* ppd = ppd_.get();
+    PPDView ppd(ppd_.get());
     if (!ppd) return conflicts;
     // Each constraint forbids its two sides together; the proposed choice
     // stands on one side, the other side's option must be marked to match.
-    auto check = [&](const char* ownOption, const char* ownChoice, const char* otherOption,
-                     const char* otherChoice) {
+    auto check = [&](const std::string& ownOption, const std::string& ownChoice,
+                     const std::string& otherOption, const std::string& otherChoice) {
         if (option != ownOption || !constraintChoiceMatches(ownChoice, choice)) return;
         if (option == otherOption) return;
-        ppd_option_t* other = findOptionExactly(ppd, otherOption);
-        for (int c = 0; other && c < other->num_choices; ++c) {
-            const ppd_choice_t& marked = other->choices[c];
-            if (!marked.marked || !constraintChoiceMatches(otherChoice, marked.choice)) continue;
-            std::string text = std::string(other->keyword) + "=" + marked.choice;
+        auto other = ppd.option(otherOption);
+        if (!other) return;
+        for (const PPDChoice& marked : other->choices) {
+            if (!marked.marked || !constraintChoiceMatches(otherChoice, marked.keyword)) continue;
+            std::string text = other->keyword + "=" + marked.keyword;
             if (std::find(conflicts.begin(), conflicts.end(), text) == conflicts.end())
                 conflicts.push_back(std::move(text));
         }
     };
-    for (int i = 0; i < ppd->num_consts; ++i) {
-        const ppd_const_t& c = ppd->consts[i];
+    for (const PPDConstraint& c : ppd.constraints()) {
         check(c.option1, c.choice1, c.option2, c.choice2);
         check(c.option2, c.choice2, c.option1, c.choice1);
     }
@@ -151,12 +150,13 @@ ErrorText DialogHost::refuseConflicts(std::string_view option, std::string_view 
 
 bool DialogHost::willChangePPDOptionKeyValuePpdChoice(std::string_view option,
                                                       std::string_view choice) {
-    ppd_option_t* found = findOptionExactly(ppd_.get(), option);
-    ppd_choice_t* chosen = findChoiceExactly(found, choice);
+    PPDView ppd(ppd_.get());
+    auto found = ppd.option(option);
+    const PPDChoice* chosen = found ? found->choice(choice) : nullptr;
     if (!chosen) return false;
-    if (refuseConflicts(found->keyword, chosen->choice)) return false;
-    ppdMarkOption(ppd_.get(), found->keyword, chosen->choice);
-    settings_.setValue(found->keyword, std::string_view(chosen->choice));
+    if (refuseConflicts(found->keyword, chosen->keyword)) return false;
+    ppd.mark(found->keyword, chosen->keyword);
+    settings_.setValue(found->keyword, std::string_view(chosen->keyword));
     return true;
 }
 
@@ -167,16 +167,16 @@ ErrorText DialogHost::changeSetting(std::string_view name, std::optional<std::st
     if (const AttributeMapping* mapping = mappingOf(name)) {
         option = mapping->option;
         choice = value ? mappedChoice(*mapping, *value) : std::nullopt;
-        if (value && !choice && findOptionExactly(ppd_.get(), option))
+        if (value && !choice && PPDView(ppd_.get()).hasOption(option))
             return std::string(name) + " is one of: " + std::string(mapping->choices[0].first) +
                    ", " + std::string(mapping->choices[1].first) +
                    (mapping->choices[2].first.empty()
                         ? std::string()
                         : ", " + std::string(mapping->choices[2].first));
     }
-    ppd_option_t* found = findOptionExactly(ppd_.get(), option);
+    auto found = PPDView(ppd_.get()).option(option);
     if (found && choice) {
-        if (!findChoiceExactly(found, *choice))
+        if (!found->choice(*choice))
             return std::string(option) + " has no choice \"" + std::string(*choice) + "\"";
         if (auto conflict = refuseConflicts(option, *choice)) return *conflict;
     }

@@ -59,7 +59,7 @@ ErrorText checkJobOptions(const PrintSettings& settings) {
     return std::nullopt;
 }
 
-std::vector<JobOption> collectJobOptions(const PrintSettings& settings, ppd_file_t* ppd) {
+std::vector<JobOption> collectJobOptions(const PrintSettings& settings, const PPDView& ppd) {
     std::vector<JobOption> options;
     for (const auto& [name, value] : settings.dictionary())
         if (!unwritableOptionName(name) && value.find('\0') == std::string::npos)
@@ -67,21 +67,16 @@ std::vector<JobOption> collectJobOptions(const PrintSettings& settings, ppd_file
     if (!ppd) return options;
     // Choices the host marked beyond the settings (marking PageSize also
     // marks PageRegion, for instance) still belong to the job.
-    for (int g = 0; g < ppd->num_groups; ++g) {
-        for (int o = 0; o < ppd->groups[g].num_options; ++o) {
-            const ppd_option_t& option = ppd->groups[g].options[o];
-            if (settings.contains(option.keyword)) continue;
-            for (int c = 0; c < option.num_choices; ++c) {
-                const ppd_choice_t& choice = option.choices[c];
-                if (choice.marked && std::string_view(choice.choice) != option.defchoice)
-                    options.emplace_back(option.keyword, choice.choice);
-            }
-        }
+    for (const PPDOption& option : ppd.options()) {
+        if (settings.contains(option.keyword)) continue;
+        for (const PPDChoice& choice : option.choices)
+            if (choice.marked && choice.keyword != option.defaultChoice)
+                options.emplace_back(option.keyword, choice.keyword);
     }
     return options;
 }
 
-std::string flattenJobOptions(const PrintSettings& settings, ppd_file_t* ppd) {
+std::string flattenJobOptions(const PrintSettings& settings, const PPDView& ppd) {
     std::string out;
     for (const auto& [name, value] : collectJobOptions(settings, ppd)) {
         if (!out.empty()) out.push_back(' ');

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "ErrorText.hpp"
+#include "PPDView.hpp"
 #include "PrintSettings.hpp"
 
-#include <cups/ppd.h>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,12 +34,12 @@ ErrorText unwritableOptionName(std::string_view name);
 // its own. A setting that cannot be passed to CUPS (see checkJobOptions) is
 // left out.
 using JobOption = std::pair<std::string, std::string>;
-std::vector<JobOption> collectJobOptions(const PrintSettings& settings, ppd_file_t* ppd);
+std::vector<JobOption> collectJobOptions(const PrintSettings& settings, const PPDView& ppd);
 // The first setting that cannot be passed to CUPS: a name unwritableOptionName
 // refuses, or a value holding a zero byte.
 ErrorText checkJobOptions(const PrintSettings& settings);
 // The job options as one option list, name=escaped value, separated by one space.
-std::string flattenJobOptions(const PrintSettings& settings, ppd_file_t* ppd);
+std::string flattenJobOptions(const PrintSettings& settings, const PPDView& ppd);
 
 // Splits text into words at unescaped white space; a backslash makes the next
 // byte part of the word. A word that starts a line with '#' begins a comment

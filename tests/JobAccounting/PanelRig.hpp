@@ -5,7 +5,7 @@
 // preferences folder.
 #include "Alert.hpp"
 #include "DialogHost.hpp"
-#include "JobAccountingLayouts.hpp"
+#include "JobAccountingLayout.hpp"
 #include "JobAccountingPDE.hpp"
 #include "Preferences.hpp"
 #include "RunProgram.hpp"

@@ -16,9 +16,10 @@ PPD openMarked(const char* name, std::initializer_list<std::pair<const char*, co
     std::string error;
     PPD ppd = openPPDFile(std::string(FIXTURES_DIR "/") + name, error);
     if (!ppd) return ppd;
-    ppdMarkDefaults(ppd.get());
+    PPDView view(ppd.get());
+    view.markDefaults();
     for (auto [option, choice] : marks)
-        ppdMarkOption(ppd.get(), option, choice);
+        view.mark(option, choice);
     return ppd;
 }
 
@@ -79,7 +80,7 @@ TEST(PPDInfo, WillAllowChangeOfOptionToChoiceAgainstTheMarks) {
 TEST(PPDInfo, AnswersFromTheMarksOfTheLastReload) {
     PPD ppd = openMarked("ab.ppd", {});
     PPDInfo model = loadedModel(ppd.get());
-    ppdMarkOption(ppd.get(), "B", "B2");
+    PPDView(ppd.get()).mark("B", "B2");
     EXPECT_TRUE(model.willAllowChangeOfOptionToChoice("A", "A1"));
     model.reloadMarkedChoices(ppd.get());
     EXPECT_FALSE(model.willAllowChangeOfOptionToChoice("A", "A1"));

@@ -39,8 +39,7 @@ std::string queuePPD(const ScratchDirectory& dir,
 }
 
 std::string marked(DialogHost& host, const char* option) {
-    ppd_choice_t* choice = ppdFindMarkedChoice(host.ppdFile(), option);
-    return choice ? choice->choice : "(none)";
+    return PPDView(host.ppdFile()).markedChoiceOf(option).value_or("(none)");
 }
 
 TEST(DialogHost, MarksDefaultsThenTheSettingsThatNameAChoiceExactly) {
@@ -236,7 +235,7 @@ TEST(JobOptions, CarrySettingsAndMarkedChoicesBeyondTheDefaults) {
     host.printSettings().setValue("OxJobSettingsEnabled", "On");
     host.printSettings().setValue("AccessCodeValue", "");
     ASSERT_TRUE(host.willChangePPDOptionKeyValuePpdChoice("B", "B2"));
-    ppdMarkOption(host.ppdFile(), "C", "C2"); // marked without a setting
+    PPDView(host.ppdFile()).mark("C", "C2"); // marked without a setting
     EXPECT_EQ(host.jobOptions(), "AccessCodeValue= B=B2 OxJobSettingsEnabled=On C=C2");
 }
 

@@ -11,7 +11,6 @@
 #include "NotificationCenter.hpp"
 #include "PDEPlugin.hpp"
 #include "PPDInfo.hpp"
-#include "PPDText.hpp"
 #include "PopUpButton.hpp"
 #include "Preferences.hpp"
 #include "RadioMatrix.hpp"
@@ -209,19 +208,18 @@ class TestPanel : public PDEPanel {
 
   private:
     void fillChoices() {
-        ppd_file_t* ppd = hostPPD();
+        PPDView ppd = hostPPD();
         ppdInfo = PPDInfo();
         ppdInfo.loadPPDFile(ppd);
         ppdInfo.loadConstraintsOnlyFor({"A"}, ppd);
         choicePopUp->removeAllItems();
         choicePopUp->setAutoenablesItems(false);
         keywords.clear();
-        ppd_option_t* option = findOptionExactly(ppd, "A");
-        for (int c = 0; option && c < option->num_choices; ++c) {
-            auto text = decodePPDText(ppd, option->choices[c].text);
-            if (!text) continue;
-            choicePopUp->addItemWithTitle(*text);
-            keywords.emplace_back(option->choices[c].choice);
+        auto option = ppd.option("A");
+        for (const PPDChoice& choice : option ? option->choices : std::vector<PPDChoice>{}) {
+            if (!choice.text) continue;
+            choicePopUp->addItemWithTitle(*choice.text);
+            keywords.push_back(choice.keyword);
         }
     }
 

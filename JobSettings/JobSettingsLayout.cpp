@@ -1,4 +1,4 @@
-#include "JobSettingsLayouts.hpp"
+#include "JobSettingsLayout.hpp"
 
 namespace orv {
 

@@ -1,4 +1,4 @@
-#include "JobAccountingLayouts.hpp"
+#include "JobAccountingLayout.hpp"
 
 #include "Bundle.hpp"
 #include "JobAccountingPDE.hpp"
