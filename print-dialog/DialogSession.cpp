@@ -3,6 +3,7 @@
 #include "Alert.hpp"
 #include "ControlAction.hpp"
 #include "ControlTree.hpp"
+#include "JobOptionKeys.hpp"
 #include "JobOptions.hpp"
 #include "PPDText.hpp"
 #include "PageRanges.hpp"
@@ -42,7 +43,7 @@ struct GeneralPPDOption {
     const char* label;
 };
 constexpr GeneralPPDOption kGeneralPPDOptions[] = {{"PageSize", "Paper size"},
-                                                   {"InputSlot", "Paper source"},
+                                                   {key::inputSlot.data(), "Paper source"},
                                                    {"MediaType", "Paper type"},
                                                    {"ColorModel", "Colour mode"}};
 
@@ -228,15 +229,15 @@ json DialogSession::general() const {
     }
     json duplex = {{"choices", json::array()}, {"selected", ""}};
     ppd_file_t* ppd = dialog_->host().ppdFile();
-    if (ppd_option_t* option = findOptionExactly(ppd, "Duplex")) {
+    if (ppd_option_t* option = findOptionExactly(ppd, key::duplex)) {
         duplex = ppdChoices(ppd, option);
     } else {
         for (const auto& choice : kSidesChoices)
             duplex["choices"].push_back({{"value", choice.value}, {"title", choice.title}});
-        duplex["selected"] = settings.value("sides").value_or("one-sided");
+        duplex["selected"] = settings.value(key::sides).value_or("one-sided");
     }
     int nup = 1;
-    if (auto value = settings.value("number-up"))
+    if (auto value = settings.value(key::numberUp))
         std::from_chars(value->data(), value->data() + value->size(), nup);
     json ppdOptions = json::array();
     for (const auto& general : kGeneralPPDOptions)
@@ -409,8 +410,8 @@ json DialogSession::changeGeneral(const json& request) {
     }
     if (auto duplex = stringMember(request, "duplex")) {
         ppd_file_t* ppd = dialog_->host().ppdFile();
-        if (findOptionExactly(ppd, "Duplex")) {
-            if (!dialog_->host().willChangePPDOptionKeyValuePpdChoice("Duplex", *duplex))
+        if (findOptionExactly(ppd, key::duplex)) {
+            if (!dialog_->host().willChangePPDOptionKeyValuePpdChoice(key::duplex, *duplex))
                 return failure("The printer cannot print two-sided (" + *duplex +
                                ") with the current settings.");
         } else {
@@ -418,7 +419,7 @@ json DialogSession::changeGeneral(const json& request) {
             for (const auto& choice : kSidesChoices)
                 known = known || *duplex == choice.value;
             if (!known) return failure("no such two-sided choice");
-            settings.setValue("sides", *duplex);
+            settings.setValue(key::sides, *duplex);
         }
     }
     if (request.contains("pageRanges")) {
@@ -458,7 +459,7 @@ json DialogSession::changeGeneral(const json& request) {
         if (!nup ||
             std::find(kPagesPerSheet.begin(), kPagesPerSheet.end(), *nup) == kPagesPerSheet.end())
             return failure("no such number of pages per sheet");
-        settings.setValue("number-up", std::to_string(*nup));
+        settings.setValue(key::numberUp, std::to_string(*nup));
     }
     // The shown panel looks again at the marks it depends on.
     reshowPanel();

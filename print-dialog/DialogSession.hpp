@@ -30,7 +30,8 @@ struct DialogOptions {
 };
 
 // One print dialog as the page sees it: the general settings (printer,
-// copies, two-sided, pages per sheet), the panels of the loaded deliverables
+// copies, collate, pages, two-sided, pages per sheet, orientation, and the
+// queue's paper and colour options), the panels of the loaded deliverables
 // with their control trees, the modal window a panel runs, the alerts, the
 // help pages, the summaries, and the printing. It lives on the dialog thread:
 // every operation below runs there (through the TaskLoop), and each answers

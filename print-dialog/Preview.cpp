@@ -1,6 +1,8 @@
 #include "Preview.hpp"
 
 #include "SpawnProcess.hpp"
+// By its path: pdehost has a JobOptions.hpp of its own on the include path.
+#include "../job-options/JobOptions.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -118,8 +120,16 @@ std::string labelFor(const std::string& mark) {
 JobOptionList withoutSecrets(const JobOptionList& options) {
     JobOptionList safe = options;
     for (auto& [name, value] : safe)
-        for (std::string_view secret : kSecretOptions)
-            if (name == secret) value.assign(value.size(), '0');
+        for (const FreeValueSetting& setting : kFreeValueSettings) {
+            if (!setting.secret) continue;
+            bool carries = name == setting.key || name == setting.ppdOption;
+            for (std::string_view attribute : setting.ippAttributes)
+                carries = carries || (!attribute.empty() && name == attribute);
+            if (!carries) continue;
+            constexpr std::string_view kCustom = "Custom.";
+            std::size_t keep = value.starts_with(kCustom) ? kCustom.size() : 0;
+            value.replace(keep, std::string::npos, value.size() - keep, '0');
+        }
     return safe;
 }
 

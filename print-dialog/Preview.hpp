@@ -40,12 +40,13 @@ std::string markMediaChoices(const std::string& ppdText);
 // Classifies sides from the paper types Ghostscript reported, in order.
 std::vector<std::string> markSheets(const std::vector<std::string>& mediaTypes);
 
-// The options as the preview's chain gets them: every option the chain would
-// put on a command line (cupsfilter's, each filter's), so a secret's value is
-// replaced by as many zeros. The sheets do not show it: it only goes to the
+// The options as the preview's chain gets them: the chain puts every option
+// on command lines (cupsfilter's, each filter's), so the value of a secret
+// setting of the job options table, under any name that carries it (the
+// panels' key, its PPD option, its IPP attribute), is replaced by as many
+// zeros ("Custom." kept). The sheets do not show it: it only goes to the
 // printer's job header.
 JobOptionList withoutSecrets(const JobOptionList& options);
-inline constexpr std::string_view kSecretOptions[] = {"AccessCodeValue", "BoxPasswordValue"};
 
 // Escapes a value for cupsParseOptions, which reads `-o` arguments: every
 // byte but letters, digits and a few plain marks gets a backslash.

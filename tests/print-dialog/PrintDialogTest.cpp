@@ -149,7 +149,11 @@ class DialogProgram {
     ~DialogProgram() {
         if (pid > 0) {
             kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
+            // A run that cannot take the signal (stuck before its wait loop) is killed.
+            if (wait(10s) == -1 && pid > 0) {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+            }
         }
         if (reader >= 0) close(reader);
     }
@@ -626,10 +630,16 @@ TEST(PageRanges, AcceptsWhatCupsReadsAsPagesFromOne) {
 }
 
 TEST(Preview, SecretsReachTheChainAsZeros) {
-    const orv::JobOptionList options = {
-        {"AccessCodeValue", "4711"}, {"BoxPasswordValue", "12345"}, {"BoxNumberValue", "7"}};
-    const orv::JobOptionList expected = {
-        {"AccessCodeValue", "0000"}, {"BoxPasswordValue", "00000"}, {"BoxNumberValue", "7"}};
+    const orv::JobOptionList options = {{"AccessCodeValue", "4711"},
+                                        {"BoxPasswordValue", "12345"},
+                                        {"BoxNumberValue", "7"},
+                                        {"OrvAccessCode", "Custom.4711"},
+                                        {"job-password", "4711"}};
+    const orv::JobOptionList expected = {{"AccessCodeValue", "0000"},
+                                         {"BoxPasswordValue", "00000"},
+                                         {"BoxNumberValue", "7"},
+                                         {"OrvAccessCode", "Custom.0000"},
+                                         {"job-password", "0000"}};
     EXPECT_EQ(orv::withoutSecrets(options), expected);
 }
 
