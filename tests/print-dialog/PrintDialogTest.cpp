@@ -357,7 +357,12 @@ TEST_F(PrintDialogProgram, AnswersWhileFiftySilentConnectionsAreOpen) {
 }
 
 TEST_F(PrintDialogProgram, KeepsNoMoreThanItsBoundOfAChunkedBody) {
-    DialogProgram dialog(*scheduler, testPanel(), errPath);
+    // Under AddressSanitizer freed blocks wait in a quarantine and count as
+    // held: without it the peak shows what the program itself keeps.
+    const char* asan = getenv("ASAN_OPTIONS");
+    DialogProgram dialog(*scheduler, testPanel(), errPath,
+                         {.environment = {{"ASAN_OPTIONS", std::string(asan ? asan : "") +
+                                                               ":quarantine_size_mb=0"}}});
     ASSERT_GT(dialog.port, 0) << readFile(errPath);
     sockaddr_in address{};
     address.sin_family = AF_INET;
