@@ -327,8 +327,8 @@ json DialogSession::failure(const std::string& message) {
     return u;
 }
 
-json DialogSession::state(bool full) {
-    if (full) alertsSent_ = shownAlerts().size(); // a reloaded page starts without old alerts
+json DialogSession::state(bool full, bool pageLoaded) {
+    if (pageLoaded) alertsSent_ = shownAlerts().size();
     return update(full);
 }
 

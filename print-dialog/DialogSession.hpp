@@ -44,8 +44,10 @@ class DialogSession : public ModalRunner, public HelpViewer {
     // Opens the dialog on the chosen printer; an error text when it cannot.
     std::optional<std::string> open();
 
-    // Page requests. `full` sends every tree whole (a page that just loaded).
-    nlohmann::json state(bool full);
+    // Page requests. `full` sends every tree whole.
+    // `pageLoaded`: a page that just loaded starts without the alerts shown
+    // before; a page that asks again (it lost an answer) still gets them.
+    nlohmann::json state(bool full, bool pageLoaded = true);
     nlohmann::json act(const nlohmann::json& request);
     nlohmann::json showTab(int panel); // -1 is the general tab
     nlohmann::json changeGeneral(const nlohmann::json& request);
