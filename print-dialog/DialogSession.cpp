@@ -24,7 +24,6 @@ namespace {
 using nlohmann::json;
 
 constexpr int kMaxCopies = 9999;
-constexpr std::string_view kPageRangesKey = "page-ranges";
 constexpr std::string_view kOrientationKey = "orientation-requested";
 const std::vector<int> kPagesPerSheet = {1, 2, 4, 6, 9, 16};
 
@@ -257,7 +256,7 @@ json DialogSession::general() const {
             {"printer", queue_},
             {"copies", copies},
             {"collate", settings.value("collate").value_or("true") != "false"},
-            {"pageRanges", settings.value(kPageRangesKey).value_or("")},
+            {"pageRanges", settings.value(kPageRangesOption).value_or("")},
             {"duplex", std::move(duplex)},
             {"nup", {{"choices", kPagesPerSheet}, {"selected", nup}}},
             {"orientation",
@@ -426,9 +425,9 @@ json DialogSession::changeGeneral(const json& request) {
         auto ranges = stringMember(request, "pageRanges");
         if (!ranges) return failure("no page range given");
         if (ranges->empty())
-            settings.setValue(kPageRangesKey, std::nullopt);
+            settings.setValue(kPageRangesOption, std::nullopt);
         else if (isValidPageRanges(*ranges))
-            settings.setValue(kPageRangesKey, *ranges);
+            settings.setValue(kPageRangesOption, *ranges);
         else
             return failure("Pages: \"" + *ranges +
                            "\" is not a page range. Use numbers from 1, such as 1-3,5,8-.");

@@ -37,6 +37,16 @@ PreviewResult renderPreview(const PreviewRequest& request);
 // its marker paper type instead of its own code.
 std::string markMediaChoices(const std::string& ppdText);
 
+// The document pages on each body side, in order, as CUPS lays them out:
+// the pages `ranges` selects (a page-ranges list, empty for all) of
+// `pageCount`, `nup` to a side. "3" or "3-4" (or "3, 5" when the range
+// skips); a side past the selection gets "".
+std::vector<std::string> pagesOnSides(std::size_t bodySides, int nup, std::string_view ranges,
+                                      int pageCount);
+// The document's page count from its own header (a DSC "%%Pages:" line or,
+// for a PDF, pdfinfo), or 0 when it does not say.
+int documentPageCount(const std::string& file);
+
 // Classifies sides from the paper types Ghostscript reported, in order.
 std::vector<std::string> markSheets(const std::vector<std::string>& mediaTypes);
 

@@ -616,6 +616,10 @@ TEST_F(PrintDialogProgram, PreviewMarksCoversAndTheInsertedSheet) {
     EXPECT_NE(scenarioOutput.find("marks: front-cover body body inserted body body back-cover"),
               std::string::npos)
         << scenarioOutput;
+    EXPECT_NE(scenarioOutput.find("labels: 1. Front cover | 2. Page 1 | 3. Page 2 | 4. Inserted "
+                                  "sheet | 5. Page 3 | 6. Page 4 | 7. Back cover"),
+              std::string::npos)
+        << scenarioOutput;
 }
 
 struct RangesCase {
@@ -631,6 +635,29 @@ TEST(PageRanges, AcceptsWhatCupsReadsAsPagesFromOne) {
     for (const auto& c : kPageRanges) {
         SCOPED_TRACE(c.ranges);
         EXPECT_EQ(orv::isValidPageRanges(c.ranges), c.valid);
+    }
+}
+
+struct SidesCase {
+    const char* name;
+    std::size_t sides;
+    int nup;
+    const char* ranges;
+    int pages;
+    std::vector<std::string> expected;
+};
+TEST(Preview, EveryBodySideNamesItsDocumentPages) {
+    const SidesCase cases[] = {
+        {"OnePerSide", 4, 1, "", 4, {"1", "2", "3", "4"}},
+        {"TwoUpWithAShortLastSide", 3, 2, "", 5, {"1-2", "3-4", "5"}},
+        {"ARange", 2, 1, "2-3", 4, {"2", "3"}},
+        {"ARangeThatSkips", 1, 2, "1,3", 4, {"1, 3"}},
+        {"AnOpenRange", 2, 2, "3-", 6, {"3-4", "5-6"}},
+        {"MoreSidesThanPages", 2, 1, "", 1, {"1", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(orv::pagesOnSides(c.sides, c.nup, c.ranges, c.pages), c.expected);
     }
 }
 
