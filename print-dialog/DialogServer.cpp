@@ -282,9 +282,10 @@ void DialogServer::serve(const Route& route, const httplib::Request& req, httpli
     (this->*route.handler)(req, res, body);
 }
 
-void DialogServer::getState(const httplib::Request&, httplib::Response& res, const json&) {
+void DialogServer::getState(const httplib::Request& req, httplib::Response& res, const json&) {
     pageLoaded_ = true;
-    answerFromDialog(res, [this] { return session_.state(true); });
+    const bool again = req.has_param("again");
+    answerFromDialog(res, [this, again] { return session_.state(true, !again); });
 }
 
 void DialogServer::getDump(const httplib::Request&, httplib::Response& res, const json&) {

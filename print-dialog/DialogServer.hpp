@@ -33,7 +33,8 @@ struct WebAssets {
         std::string body;
     };
     std::map<std::string, Asset, std::less<>> byPath; // "/", "/main.js", ...
-    // Reads index.html, the script modules, dialog.css and favicon.svg; an error text when one is missing.
+    // Reads index.html, the script modules, dialog.css and favicon.svg; an error text when one is
+    // missing.
     static std::optional<std::string> load(const std::filesystem::path& folder, WebAssets& assets);
 };
 

@@ -3,6 +3,7 @@
 #include "Alert.hpp"
 #include "ControlAction.hpp"
 #include "ControlTree.hpp"
+#include "JobOptionKeys.hpp"
 #include "JobOptions.hpp"
 #include "PPDText.hpp"
 #include "PageRanges.hpp"
@@ -23,7 +24,6 @@ namespace {
 using nlohmann::json;
 
 constexpr int kMaxCopies = 9999;
-constexpr std::string_view kPageRangesKey = "page-ranges";
 constexpr std::string_view kOrientationKey = "orientation-requested";
 const std::vector<int> kPagesPerSheet = {1, 2, 4, 6, 9, 16};
 
@@ -42,7 +42,7 @@ struct GeneralPPDOption {
     const char* label;
 };
 constexpr GeneralPPDOption kGeneralPPDOptions[] = {{"PageSize", "Paper size"},
-                                                   {"InputSlot", "Paper source"},
+                                                   {key::inputSlot.data(), "Paper source"},
                                                    {"MediaType", "Paper type"},
                                                    {"ColorModel", "Colour mode"}};
 
@@ -228,15 +228,15 @@ json DialogSession::general() const {
     }
     json duplex = {{"choices", json::array()}, {"selected", ""}};
     ppd_file_t* ppd = dialog_->host().ppdFile();
-    if (ppd_option_t* option = findOptionExactly(ppd, "Duplex")) {
+    if (ppd_option_t* option = findOptionExactly(ppd, key::duplex)) {
         duplex = ppdChoices(ppd, option);
     } else {
         for (const auto& choice : kSidesChoices)
             duplex["choices"].push_back({{"value", choice.value}, {"title", choice.title}});
-        duplex["selected"] = settings.value("sides").value_or("one-sided");
+        duplex["selected"] = settings.value(key::sides).value_or("one-sided");
     }
     int nup = 1;
-    if (auto value = settings.value("number-up"))
+    if (auto value = settings.value(key::numberUp))
         std::from_chars(value->data(), value->data() + value->size(), nup);
     json ppdOptions = json::array();
     for (const auto& general : kGeneralPPDOptions)
@@ -256,7 +256,7 @@ json DialogSession::general() const {
             {"printer", queue_},
             {"copies", copies},
             {"collate", settings.value("collate").value_or("true") != "false"},
-            {"pageRanges", settings.value(kPageRangesKey).value_or("")},
+            {"pageRanges", settings.value(kPageRangesOption).value_or("")},
             {"duplex", std::move(duplex)},
             {"nup", {{"choices", kPagesPerSheet}, {"selected", nup}}},
             {"orientation",
@@ -326,8 +326,8 @@ json DialogSession::failure(const std::string& message) {
     return u;
 }
 
-json DialogSession::state(bool full) {
-    if (full) alertsSent_ = shownAlerts().size(); // a reloaded page starts without old alerts
+json DialogSession::state(bool full, bool pageLoaded) {
+    if (pageLoaded) alertsSent_ = shownAlerts().size();
     return update(full);
 }
 
@@ -409,8 +409,8 @@ json DialogSession::changeGeneral(const json& request) {
     }
     if (auto duplex = stringMember(request, "duplex")) {
         ppd_file_t* ppd = dialog_->host().ppdFile();
-        if (findOptionExactly(ppd, "Duplex")) {
-            if (!dialog_->host().willChangePPDOptionKeyValuePpdChoice("Duplex", *duplex))
+        if (findOptionExactly(ppd, key::duplex)) {
+            if (!dialog_->host().willChangePPDOptionKeyValuePpdChoice(key::duplex, *duplex))
                 return failure("The printer cannot print two-sided (" + *duplex +
                                ") with the current settings.");
         } else {
@@ -418,16 +418,16 @@ json DialogSession::changeGeneral(const json& request) {
             for (const auto& choice : kSidesChoices)
                 known = known || *duplex == choice.value;
             if (!known) return failure("no such two-sided choice");
-            settings.setValue("sides", *duplex);
+            settings.setValue(key::sides, *duplex);
         }
     }
     if (request.contains("pageRanges")) {
         auto ranges = stringMember(request, "pageRanges");
         if (!ranges) return failure("no page range given");
         if (ranges->empty())
-            settings.setValue(kPageRangesKey, std::nullopt);
+            settings.setValue(kPageRangesOption, std::nullopt);
         else if (isValidPageRanges(*ranges))
-            settings.setValue(kPageRangesKey, *ranges);
+            settings.setValue(kPageRangesOption, *ranges);
         else
             return failure("Pages: \"" + *ranges +
                            "\" is not a page range. Use numbers from 1, such as 1-3,5,8-.");
@@ -458,7 +458,7 @@ json DialogSession::changeGeneral(const json& request) {
         if (!nup ||
             std::find(kPagesPerSheet.begin(), kPagesPerSheet.end(), *nup) == kPagesPerSheet.end())
             return failure("no such number of pages per sheet");
-        settings.setValue("number-up", std::to_string(*nup));
+        settings.setValue(key::numberUp, std::to_string(*nup));
     }
     // The shown panel looks again at the marks it depends on.
     reshowPanel();

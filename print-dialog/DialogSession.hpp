@@ -30,7 +30,8 @@ struct DialogOptions {
 };
 
 // One print dialog as the page sees it: the general settings (printer,
-// copies, two-sided, pages per sheet), the panels of the loaded deliverables
+// copies, collate, pages, two-sided, pages per sheet, orientation, and the
+// queue's paper and colour options), the panels of the loaded deliverables
 // with their control trees, the modal window a panel runs, the alerts, the
 // help pages, the summaries, and the printing. It lives on the dialog thread:
 // every operation below runs there (through the TaskLoop), and each answers
@@ -43,8 +44,10 @@ class DialogSession : public ModalRunner, public HelpViewer {
     // Opens the dialog on the chosen printer; an error text when it cannot.
     std::optional<std::string> open();
 
-    // Page requests. `full` sends every tree whole (a page that just loaded).
-    nlohmann::json state(bool full);
+    // Page requests. `full` sends every tree whole.
+    // `pageLoaded`: a page that just loaded starts without the alerts shown
+    // before; a page that asks again (it lost an answer) still gets them.
+    nlohmann::json state(bool full, bool pageLoaded = true);
     nlohmann::json act(const nlohmann::json& request);
     nlohmann::json showTab(int panel); // -1 is the general tab
     nlohmann::json changeGeneral(const nlohmann::json& request);

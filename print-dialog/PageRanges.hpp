@@ -4,6 +4,9 @@
 
 namespace orv {
 
+// The job option that carries the list.
+inline constexpr std::string_view kPageRangesOption = "page-ranges";
+
 // A page range list as CUPS's `page-ranges` option takes it: ranges "N",
 // "N-M" (N <= M) or "N-" (to the end), pages from 1, separated by commas,
 // with no spaces. Anything else is refused before it reaches the queue,

@@ -1,9 +1,13 @@
 #include "Preview.hpp"
 
+#include "PageRanges.hpp"
 #include "SpawnProcess.hpp"
+// By its path: pdehost has a JobOptions.hpp of its own on the include path.
+#include "../job-options/JobOptions.hpp"
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
@@ -115,11 +119,85 @@ std::string labelFor(const std::string& mark) {
 
 } // namespace
 
+std::vector<std::string> pagesOnSides(std::size_t bodySides, int nup, std::string_view ranges,
+                                      int pageCount) {
+    std::vector<int> selected;
+    auto select = [&](int first, int last) {
+        for (int p = first; p <= last && p <= pageCount; ++p)
+            selected.push_back(p);
+    };
+    if (ranges.empty()) select(1, pageCount);
+    while (!ranges.empty()) {
+        std::string_view range = ranges.substr(0, ranges.find(','));
+        ranges.remove_prefix(std::min(ranges.size(), range.size() + 1));
+        int first = 0, last = 0;
+        std::size_t dash = range.find('-');
+        std::from_chars(range.data(), range.data() + range.size(), first);
+        if (dash == std::string_view::npos)
+            last = first;
+        else if (dash + 1 == range.size())
+            last = pageCount;
+        else
+            std::from_chars(range.data() + dash + 1, range.data() + range.size(), last);
+        select(std::max(first, 1), last);
+    }
+    std::vector<std::string> sides;
+    const std::size_t perSide = static_cast<std::size_t>(std::max(nup, 1));
+    for (std::size_t side = 0; side < bodySides; ++side) {
+        std::size_t from = side * perSide, to = std::min(from + perSide, selected.size());
+        std::string text;
+        bool consecutive = true;
+        for (std::size_t i = from + 1; i < to; ++i)
+            consecutive = consecutive && selected[i] == selected[i - 1] + 1;
+        if (from < to && (to - from == 1 || !consecutive)) {
+            for (std::size_t i = from; i < to; ++i)
+                text += (i > from ? ", " : "") + std::to_string(selected[i]);
+        } else if (from < to) {
+            text = std::to_string(selected[from]) + "-" + std::to_string(selected[to - 1]);
+        }
+        sides.push_back(std::move(text));
+    }
+    return sides;
+}
+
+int documentPageCount(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string head(5, '\0');
+    in.read(head.data(), 5);
+    if (head == "%PDF-") {
+        ScratchFolder scratch;
+        if (scratch.path.empty()) return 0;
+        if (runToFiles({"pdfinfo", file}, scratch.path / "info", scratch.path / "err", 30s) != 0)
+            return 0;
+        std::istringstream info(readFile(scratch.path / "info"));
+        for (std::string line; std::getline(info, line);)
+            if (line.rfind("Pages:", 0) == 0) return std::atoi(line.c_str() + 6);
+        return 0;
+    }
+    // A DSC header; "(atend)" puts the count in the trailer.
+    in.seekg(0);
+    int count = 0;
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("%%Pages:", 0) == 0) {
+            int value = std::atoi(line.c_str() + 8);
+            if (value > 0) count = value;
+        }
+    return count;
+}
+
 JobOptionList withoutSecrets(const JobOptionList& options) {
     JobOptionList safe = options;
     for (auto& [name, value] : safe)
-        for (std::string_view secret : kSecretOptions)
-            if (name == secret) value.assign(value.size(), '0');
+        for (const FreeValueSetting& setting : kFreeValueSettings) {
+            if (!setting.secret) continue;
+            bool carries = name == setting.key || name == setting.ppdOption;
+            for (std::string_view attribute : setting.ippAttributes)
+                carries = carries || (!attribute.empty() && name == attribute);
+            if (!carries) continue;
+            constexpr std::string_view kCustom = "Custom.";
+            std::size_t keep = value.starts_with(kCustom) ? kCustom.size() : 0;
+            value.replace(keep, std::string::npos, value.size() - keep, '0');
+        }
     return safe;
 }
 
@@ -237,12 +315,35 @@ PreviewResult renderPreview(const PreviewRequest& request) {
     }
     if (gs != 0) return {{}, "Ghostscript could not render the job for the preview."};
     std::vector<std::string> marks = markSheets(types);
+    // Which document pages each body side carries, when the document says
+    // how many it has.
+    std::vector<std::string> pages;
+    if (int count = documentPageCount(request.file); count > 0) {
+        int nup = 1;
+        std::string ranges;
+        for (const auto& [name, value] : request.options) {
+            if (name == key::numberUp) nup = std::max(1, std::atoi(value.c_str()));
+            if (name == kPageRangesOption) ranges = value;
+        }
+        pages =
+            pagesOnSides(static_cast<std::size_t>(std::count(marks.begin(), marks.end(), "body")),
+                         nup, ranges, count);
+    }
+    std::size_t bodySide = 0;
     for (std::size_t i = 0; i < marks.size(); ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "side-%04zu.png", i + 1);
         std::string png = readFile(dir / name);
         if (png.empty()) return {{}, "Ghostscript rendered fewer sides than it reported."};
-        result.sheets.push_back({std::move(png), marks[i], labelFor(marks[i])});
+        std::string label = labelFor(marks[i]);
+        if (marks[i] == "body" && bodySide < pages.size()) {
+            const std::string& onSide = pages[bodySide];
+            if (!onSide.empty())
+                label =
+                    (onSide.find_first_of("-,") == std::string::npos ? "Page " : "Pages ") + onSide;
+        }
+        if (marks[i] == "body") ++bodySide;
+        result.sheets.push_back({std::move(png), marks[i], label});
     }
     return result;
 }

@@ -37,15 +37,26 @@ PreviewResult renderPreview(const PreviewRequest& request);
 // its marker paper type instead of its own code.
 std::string markMediaChoices(const std::string& ppdText);
 
+// The document pages on each body side, in order, as CUPS lays them out:
+// the pages `ranges` selects (a page-ranges list, empty for all) of
+// `pageCount`, `nup` to a side. "3" or "3-4" (or "3, 5" when the range
+// skips); a side past the selection gets "".
+std::vector<std::string> pagesOnSides(std::size_t bodySides, int nup, std::string_view ranges,
+                                      int pageCount);
+// The document's page count from its own header (a DSC "%%Pages:" line or,
+// for a PDF, pdfinfo), or 0 when it does not say.
+int documentPageCount(const std::string& file);
+
 // Classifies sides from the paper types Ghostscript reported, in order.
 std::vector<std::string> markSheets(const std::vector<std::string>& mediaTypes);
 
-// The options as the preview's chain gets them: every option the chain would
-// put on a command line (cupsfilter's, each filter's), so a secret's value is
-// replaced by as many zeros. The sheets do not show it: it only goes to the
+// The options as the preview's chain gets them: the chain puts every option
+// on command lines (cupsfilter's, each filter's), so the value of a secret
+// setting of the job options table, under any name that carries it (the
+// panels' key, its PPD option, its IPP attribute), is replaced by as many
+// zeros ("Custom." kept). The sheets do not show it: it only goes to the
 // printer's job header.
 JobOptionList withoutSecrets(const JobOptionList& options);
-inline constexpr std::string_view kSecretOptions[] = {"AccessCodeValue", "BoxPasswordValue"};
 
 // Escapes a value for cupsParseOptions, which reads `-o` arguments: every
 // byte but letters, digits and a few plain marks gets a backslash.

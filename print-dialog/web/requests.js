@@ -77,7 +77,7 @@ export function act(root, id, verb, extra = {}) {
 export function resync() {
   if (page.resyncing || page.phase !== 'open') return;
   page.resyncing = true;
-  send('/api/state', null, 'GET').finally(() => { page.resyncing = false; });
+  send('/api/state?again=1', null, 'GET').finally(() => { page.resyncing = false; });
 }
 
 // A control shows what the panel made of the user's action, also when the

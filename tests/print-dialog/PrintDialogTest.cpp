@@ -149,7 +149,11 @@ class DialogProgram {
     ~DialogProgram() {
         if (pid > 0) {
             kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
+            // A run that cannot take the signal (stuck before its wait loop) is killed.
+            if (wait(10s) == -1 && pid > 0) {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+            }
         }
         if (reader >= 0) close(reader);
     }
@@ -353,7 +357,12 @@ TEST_F(PrintDialogProgram, AnswersWhileFiftySilentConnectionsAreOpen) {
 }
 
 TEST_F(PrintDialogProgram, KeepsNoMoreThanItsBoundOfAChunkedBody) {
-    DialogProgram dialog(*scheduler, testPanel(), errPath);
+    // Under AddressSanitizer freed blocks wait in a quarantine and count as
+    // held: without it the peak shows what the program itself keeps.
+    const char* asan = getenv("ASAN_OPTIONS");
+    DialogProgram dialog(*scheduler, testPanel(), errPath,
+                         {.environment = {{"ASAN_OPTIONS", std::string(asan ? asan : "") +
+                                                               ":quarantine_size_mb=0"}}});
     ASSERT_GT(dialog.port, 0) << readFile(errPath);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -607,6 +616,10 @@ TEST_F(PrintDialogProgram, PreviewMarksCoversAndTheInsertedSheet) {
     EXPECT_NE(scenarioOutput.find("marks: front-cover body body inserted body body back-cover"),
               std::string::npos)
         << scenarioOutput;
+    EXPECT_NE(scenarioOutput.find("labels: 1. Front cover | 2. Page 1 | 3. Page 2 | 4. Inserted "
+                                  "sheet | 5. Page 3 | 6. Page 4 | 7. Back cover"),
+              std::string::npos)
+        << scenarioOutput;
 }
 
 struct RangesCase {
@@ -625,11 +638,40 @@ TEST(PageRanges, AcceptsWhatCupsReadsAsPagesFromOne) {
     }
 }
 
+struct SidesCase {
+    const char* name;
+    std::size_t sides;
+    int nup;
+    const char* ranges;
+    int pages;
+    std::vector<std::string> expected;
+};
+TEST(Preview, EveryBodySideNamesItsDocumentPages) {
+    const SidesCase cases[] = {
+        {"OnePerSide", 4, 1, "", 4, {"1", "2", "3", "4"}},
+        {"TwoUpWithAShortLastSide", 3, 2, "", 5, {"1-2", "3-4", "5"}},
+        {"ARange", 2, 1, "2-3", 4, {"2", "3"}},
+        {"ARangeThatSkips", 1, 2, "1,3", 4, {"1, 3"}},
+        {"AnOpenRange", 2, 2, "3-", 6, {"3-4", "5-6"}},
+        {"MoreSidesThanPages", 2, 1, "", 1, {"1", ""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(orv::pagesOnSides(c.sides, c.nup, c.ranges, c.pages), c.expected);
+    }
+}
+
 TEST(Preview, SecretsReachTheChainAsZeros) {
-    const orv::JobOptionList options = {
-        {"AccessCodeValue", "4711"}, {"BoxPasswordValue", "12345"}, {"BoxNumberValue", "7"}};
-    const orv::JobOptionList expected = {
-        {"AccessCodeValue", "0000"}, {"BoxPasswordValue", "00000"}, {"BoxNumberValue", "7"}};
+    const orv::JobOptionList options = {{"AccessCodeValue", "4711"},
+                                        {"BoxPasswordValue", "12345"},
+                                        {"BoxNumberValue", "7"},
+                                        {"OrvAccessCode", "Custom.4711"},
+                                        {"job-password", "4711"}};
+    const orv::JobOptionList expected = {{"AccessCodeValue", "0000"},
+                                         {"BoxPasswordValue", "00000"},
+                                         {"BoxNumberValue", "7"},
+                                         {"OrvAccessCode", "Custom.0000"},
+                                         {"job-password", "0000"}};
     EXPECT_EQ(orv::withoutSecrets(options), expected);
 }
 

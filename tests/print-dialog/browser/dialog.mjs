@@ -502,6 +502,8 @@ const scenarios = {
     await page.waitForSelector('#sheets li', { timeout: 90000 });
     const marks = await page.locator('#sheets li').evaluateAll((items) => items.map((li) => li.dataset.mark));
     console.log(`marks: ${marks.join(' ')}`);
+    const labels = await page.locator('#sheets .mark').allTextContents();
+    console.log(`labels: ${labels.join(' | ')}`);
     await page.getByRole('button', { name: 'Cancel', exact: true }).click();
   },
 
