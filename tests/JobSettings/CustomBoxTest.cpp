@@ -72,7 +72,8 @@ TEST(CustomBoxPrompt, RefusesBoxZeroWithTheAlertAndStaysOpenShowingNoPassword) {
     EXPECT_EQ(orv::shownAlerts(), std::vector<orv::AlertRecord>{kBoxNumberAlert});
     EXPECT_TRUE(contains(out, "window customBoxPromptWindow \"Custom Box\" size=360x140 visible"))
         << out;
-    EXPECT_TRUE(contains(out, "securefield passwordSecureTextField \"Password:\" text=\"********\""));
+    EXPECT_TRUE(
+        contains(out, "securefield passwordSecureTextField \"Password:\" text=\"********\""));
     EXPECT_FALSE(contains(out, "hunter22")) << "the dump masks the password";
     // Value check before length check: the pasted-in five digits show the maximum.
     EXPECT_TRUE(contains(out, "textfield boxNumberTextField \"Box number:\" text=\"1000\""));
@@ -91,7 +92,8 @@ TEST(CustomBoxSettings, OpensOnAskWhenPrintingWithoutANumber) {
     EXPECT_TRUE(contains(out, "radiobutton promptAtPrintRadioButton \"Ask for them when printing\" "
                               "state=1"));
     EXPECT_TRUE(contains(out, "textfield boxNumberTextField \"Box number:\" text=\"\" disabled"));
-    EXPECT_TRUE(contains(out, "securefield passwordSecureTextField \"Password:\" text=\"\" disabled"));
+    EXPECT_TRUE(
+        contains(out, "securefield passwordSecureTextField \"Password:\" text=\"\" disabled"));
 }
 
 struct SettingsCase {
@@ -137,7 +139,8 @@ TEST(CustomBoxSettings, AskWhenPrintingLeadsToThePromptAtTheNextPrint) {
     std::string out = dialog.run("show OrvantaJobSettings\npress customBoxSettingsButton\n"
                                  "dump\nclick promptAtPrintRadioButton\npress okButton\n"
                                  "print\ndump\npress cancelButton\n");
-    EXPECT_TRUE(contains(out, "textfield boxNumberTextField \"Box number:\" text=\"7\" enabled")) << out;
+    EXPECT_TRUE(contains(out, "textfield boxNumberTextField \"Box number:\" text=\"7\" enabled"))
+        << out;
     EXPECT_TRUE(contains(out, "window customBoxPromptWindow \"Custom Box\" size=360x140 visible"));
     EXPECT_TRUE(contains(out, "print: refused"));
 }
