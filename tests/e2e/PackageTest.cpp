@@ -173,6 +173,9 @@ TEST_F(DebianPackage, HoldsNoDevelopmentFilesAndKeepsItsLibrariesPrivate) {
     const std::string privateDir = std::string(INSTALL_PREFIX) + "/" + ORV_PRIVATE_LIBDIR;
     for (const auto& path : installedPaths) {
         SCOPED_TRACE(path);
+        // dpkg lists the folders too; /lib is the system's own link to
+        // /usr/lib on a merged /usr (the systemd unit goes below it).
+        if (fs::is_directory(path)) continue;
         EXPECT_EQ(path.find("/include/"), std::string::npos);
         EXPECT_EQ(path.find("/pkgconfig"), std::string::npos);
         EXPECT_EQ(path.find("/cmake/"), std::string::npos);
