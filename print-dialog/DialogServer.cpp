@@ -1,5 +1,7 @@
 #include "DialogServer.hpp"
 
+#include "ConnectionThreads.hpp"
+
 #include <fstream>
 #include <httplib.h>
 #include <limits>
@@ -131,7 +133,7 @@ void DialogServer::configure() {
     s.set_read_timeout(silent, 0);
     s.set_write_timeout(silent, 0);
     s.set_payload_max_length(kMaxBody);
-    s.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+    s.new_task_queue = [] { return new ConnectionThreads(kMaxWorkers); };
 }
 
 int DialogServer::bind(int port) {

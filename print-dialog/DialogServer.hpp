@@ -50,9 +50,10 @@ struct PreviewImages {
 //
 // Connections: Nagle is off (an answer's headers and body go out at once
 // instead of waiting for the browser's delayed acknowledgement), a connection
-// serves any number of requests, and one that stays silent is closed after
-// kSilentConnection, so that idle sockets cannot hold every worker. A body is
-// read up to kMaxBody, however it is framed (chunked included).
+// serves any number of requests, every connection has a worker of its own (up
+// to kMaxWorkers), and one that stays silent is closed after
+// kSilentConnection, so that idle sockets cannot hold up the page's requests.
+// A body is read up to kMaxBody, however it is framed (chunked included).
 class DialogServer {
   public:
     DialogServer(DialogSession& session, TaskLoop& loop, WebAssets assets, std::ostream& log);
@@ -80,7 +81,8 @@ class DialogServer {
     // Where the page puts a small request instead of the body.
     static constexpr std::string_view kRequestHeader = "X-Orvanta-Request";
     static constexpr std::chrono::seconds kSilentConnection{5};
-    static constexpr int kWorkers = 64;
+    // Every open connection gets a thread of its own, up to this many.
+    static constexpr std::size_t kMaxWorkers = 512;
 
     static constexpr std::string_view kContentSecurityPolicy =
         "default-src 'none'; script-src 'self'; style-src 'self'; img-src 'self'; "

@@ -137,6 +137,19 @@ function placeWindowButtons(win, built) {
 
 function newId() { return `ctl-${++uid}`; }
 
+// A check box or radio button inside its own label, which shows its title.
+function createTitledInput(entry, type) {
+  const label = document.createElement('label');
+  const input = document.createElement('input');
+  input.type = type;
+  input.id = newId();
+  entry.text = document.createElement('span');
+  label.append(input, ' ', entry.text);
+  entry.el = label;
+  entry.input = input;
+  return input;
+}
+
 // Shared by check boxes and radio buttons.
 function updateCheckboxRadiobutton(root, entry, { node, input, enabled, closed }) {
   entry.text.textContent = node.title;
@@ -221,32 +234,16 @@ const kinds = {
   },
   checkbox: {
     create(root, entry) {
-      const label = document.createElement('label');
-      const box = document.createElement('input');
-      box.type = 'checkbox';
-      box.id = newId();
-      entry.text = document.createElement('span');
-      label.append(box, ' ', entry.text);
-      box.addEventListener('change', () => {
-        // The answer sets the box to what the panel decided.
-        act(root, entry.node.id, 'tick', { on: box.checked });
-      });
-      entry.el = label;
-      entry.input = box;
+      const box = createTitledInput(entry, 'checkbox');
+      // The answer sets the box to what the panel decided.
+      box.addEventListener('change', () => act(root, entry.node.id, 'tick', { on: box.checked }));
     },
     update: updateCheckboxRadiobutton,
   },
   radiobutton: {
     create(root, entry) {
-      const label = document.createElement('label');
-      const radio = document.createElement('input');
-      radio.type = 'radio';
-      radio.id = newId();
-      entry.text = document.createElement('span');
-      label.append(radio, ' ', entry.text);
+      const radio = createTitledInput(entry, 'radio');
       radio.addEventListener('change', () => act(root, entry.node.id, 'click'));
-      entry.el = label;
-      entry.input = radio;
     },
     update: updateCheckboxRadiobutton,
   },

@@ -323,7 +323,7 @@ TEST_F(PrintDialogProgram, RefusesRequestsThatDoNotComeFromItsOwnPage) {
 
 // A local process that opens connections and says nothing, or sends a body
 // without end, does not freeze the dialog.
-TEST_F(PrintDialogProgram, AnswersWhileFiftySilentConnectionsAreOpen) {
+TEST_F(PrintDialogProgram, AnswersWhileTwoHundredSilentConnectionsAreOpen) {
     DialogProgram dialog(*scheduler, testPanel(), errPath);
     ASSERT_GT(dialog.port, 0) << readFile(errPath);
     sockaddr_in address{};
@@ -331,7 +331,8 @@ TEST_F(PrintDialogProgram, AnswersWhileFiftySilentConnectionsAreOpen) {
     address.sin_port = htons(static_cast<uint16_t>(dialog.port));
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     std::vector<int> silent;
-    for (int i = 0; i < 50; ++i) {
+    // More than a fixed pool would have workers (httplib's has 14 here).
+    for (int i = 0; i < 200; ++i) {
         int fd = socket(AF_INET, SOCK_STREAM, 0);
         ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
         silent.push_back(fd);
@@ -353,7 +354,7 @@ TEST_F(PrintDialogProgram, AnswersWhileFiftySilentConnectionsAreOpen) {
         if (poll(&p, 1, 0) == 1 && recv(fd, &byte, 1, MSG_DONTWAIT) == 0) ++closed;
         close(fd);
     }
-    EXPECT_EQ(closed, 50);
+    EXPECT_EQ(closed, 200);
 }
 
 TEST_F(PrintDialogProgram, KeepsNoMoreThanItsBoundOfAChunkedBody) {
