@@ -1,5 +1,4 @@
 #include "CoverMode.hpp"
-#include "FilterEntry.hpp"
 #include "FilterError.hpp"
 #include "FilterVersion.hpp"
 #include "OptionReadings.hpp"
@@ -128,7 +127,7 @@ void PrintableDataConverter::convertHeader() {
         }
     }
     if (jobInfo.originalPageCount == 0)
-        jobInfo.originalPageCount = static_cast<uint32_t>(totalPageNum);
+        jobInfo.originalPageCount = static_cast<uint32_t>(trailerPageCount_);
 }
 
 } // namespace orv

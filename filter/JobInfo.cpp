@@ -1,6 +1,5 @@
 #include "JobInfo.hpp"
 
-#include "GestaltWrapper.hpp"
 #include "PostScriptText.hpp"
 #include "Utf8.hpp"
 
@@ -34,9 +33,9 @@ char32_t voiced(char32_t c) {
 
 } // namespace
 
-std::string JobInfo::cleanName(std::string_view name) {
+std::string JobInfo::cleanName(std::string_view name, const VersionNumber& host) {
     std::string cleaned = unescapeOptionValue(name);
-    if (versionNumber.minor <= 4) cleaned = cleanUpJapaneseText(cleaned);
+    if (host.minor <= 4) cleaned = cleanUpJapaneseText(cleaned);
     return cleaned;
 }
 

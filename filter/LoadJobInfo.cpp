@@ -5,15 +5,16 @@ namespace orv {
 
 // Loads the job options into jobInfo and the converter's fields, before any
 // output is written.
-void PrintableDataConverter::loadJobInfo(const PrintTicketDictionary* dictionary) {
-    options = dictionary;
-    if (!dictionary) return;
-    const PrintTicketDictionary& o = *dictionary;
+void PrintableDataConverter::loadJobInfo(const ConversionInputs& inputs) {
+    options = inputs.options;
+    trailerPageCount_ = inputs.trailerPageCount;
+    if (!inputs.options) return;
+    const PrintTicketDictionary& o = *inputs.options;
 
     jobInfo.jobName = o.value(key::jobName);
-    jobInfo.cleanJobName();
+    jobInfo.cleanJobName(inputs.hostVersion);
     jobInfo.userName = o.value(key::jobOwner);
-    jobInfo.cleanUserName();
+    jobInfo.cleanUserName(inputs.hostVersion);
     jobInfo.jobSpooling = jobSpoolingNumber(o.value(key::zrCollate));
     jobInfo.accessCodeFound = !o.value(key::accessCode).empty();
     // CUPS's pstops defines ESPshowpage only for a real border (or N-up), so

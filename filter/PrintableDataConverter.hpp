@@ -2,6 +2,7 @@
 
 #include "ByteStream.hpp"
 #include "FileParser.hpp"
+#include "GestaltWrapper.hpp"
 #include "JobInfo.hpp"
 #include "dictionary.hpp"
 
@@ -11,6 +12,14 @@
 #include <string_view>
 
 namespace orv {
+
+// What one conversion runs with, handed in by the entry.
+struct ConversionInputs {
+    const PrintTicketDictionary* options = nullptr; // none: the fields keep their defaults
+    // The count in the spool file's tail (0: none), for a header that names none.
+    int32_t trailerPageCount = 0;
+    VersionNumber hostVersion = kDefaultHostVersion;
+};
 
 // Rewrites the spooled job section by section (job-language header and
 // header comments, prolog, setup, the rest) and writes it through a small
@@ -33,7 +42,7 @@ class PrintableDataConverter {
     void setDestination(std::shared_ptr<ByteStream> destination);
 
     // Runs the whole conversion; does nothing without a reader or destination.
-    void convertPrintable();
+    void convertPrintable(const ConversionInputs& inputs = {});
 
     // Output. Data whose last byte is zero loses that byte (lines from the
     // reader carry one); the buffer is written once it holds 4096 bytes.
@@ -84,10 +93,12 @@ class PrintableDataConverter {
     const PrintTicketDictionary* options = nullptr;
 
   private:
-    void loadJobInfo(const PrintTicketDictionary* dictionary);
+    void loadJobInfo(const ConversionInputs& inputs);
     void convertHeader();
     void convertProlog();
     void convertJobSetup();
+
+    int32_t trailerPageCount_ = 0;
 
   public:
     // The last section: the line after "%%EndSetup", the front cover text and
