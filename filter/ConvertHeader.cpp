@@ -1,5 +1,4 @@
 #include "CoverMode.hpp"
-#include "FilterEntry.hpp"
 #include "FilterError.hpp"
 #include "FilterVersion.hpp"
 #include "OptionReadings.hpp"
@@ -107,15 +106,15 @@ void PrintableDataConverter::convertHeader() {
             sawForDefault = true;
             queueToWriteString("/For(" + postScriptStringBody(jobInfo.userName) + ")def\n");
         } else if (hasPrefix(*line, "%%BeginProlog")) {
-            nup = integerReading(o.value(key::numberUp));
-            if (nup == 0) {
+            layout.nup = integerReading(o.value(key::numberUp));
+            if (layout.nup == 0) {
                 int64_t cells = int64_t{integerReading(o.value(key::layoutRows))} *
                                 integerReading(o.value(key::layoutColumns));
-                nup = static_cast<int32_t>(std::clamp<int64_t>(cells, INT32_MIN, INT32_MAX));
+                layout.nup = static_cast<int32_t>(std::clamp<int64_t>(cells, INT32_MIN, INT32_MAX));
             }
-            if (watermarkCode == "On") {
+            if (features.watermarkOn()) {
                 queueToWriteString(watermarkParameterBlock());
-                queueToWriteString(watermarkProcedures(nup));
+                queueToWriteString(watermarkProcedures(layout.nup));
             }
             break;
         } else {
@@ -128,7 +127,7 @@ void PrintableDataConverter::convertHeader() {
         }
     }
     if (jobInfo.originalPageCount == 0)
-        jobInfo.originalPageCount = static_cast<uint32_t>(totalPageNum);
+        jobInfo.originalPageCount = static_cast<uint32_t>(trailerPageCount_);
 }
 
 } // namespace orv

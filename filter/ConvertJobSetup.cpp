@@ -23,21 +23,21 @@ void JobSetupPass::run() {
         writeLine(*line_);
     if (!line_) {
         // No setup, so no cover media: cover mode cannot work in this job.
-        c().covermodeCode = 0;
+        c().features.covermodeCode = 0;
         return;
     }
 
     cover::reduceForOnePage(c());
     holdPending = c().jobInfo.accessCodeFound || c().jobInfo.jobSpooling == kCustomBoxSpooling;
     managementPending = c().jobInfo.managmentCodeFound;
-    coverPending = c().covermodeCode != 0;
-    interleafPending = c().transparencyinterleavingCode != 0;
-    insertPending = c().pageinsertCode >= 0;
+    coverPending = c().features.coversOn();
+    interleafPending = c().features.interleavingOn();
+    insertPending = c().features.pageInsertOn();
     slotPending = !options().value(key::inputSlot).empty();
     watermarkTextPending = !options().value(key::watermarkCustomText).empty();
-    dropCoverMedia = c().covermodeCode == 0;
-    dropInsertMedia = c().pageinsertCode < 0;
-    dropInterleafMedia = c().transparencyinterleavingCode == 0;
+    dropCoverMedia = !c().features.coversOn();
+    dropInsertMedia = !c().features.pageInsertOn();
+    dropInterleafMedia = !c().features.interleavingOn();
 
     writeLine(*line_);
     next();
@@ -52,7 +52,7 @@ void JobSetupPass::run() {
         }
     }
     // The input ended inside the setup: nothing is added.
-    if (coverPending) c().covermodeCode = 0;
+    if (coverPending) c().features.covermodeCode = 0;
     finishCoverCapture();
 }
 
@@ -68,18 +68,19 @@ bool JobSetupPass::applyFirstRule() {
            dropBlock(dropInterleafMedia, "%%BeginFeature: *TransMediaType") || holdRule() ||
            inputSlotRule() || duplexRule() || managementRule() || watermarkTextRule() ||
            coverRule() ||
-           (c().transparencyinterleavingCode != 0 &&
+           (c().features.interleavingOn() &&
             mediaCaptureRule(interleafPending, "%%BeginFeature: *TransMediaType",
-                             c().timediaStr)) ||
-           (c().pageinsertCode >= 0 &&
-            mediaCaptureRule(insertPending, "%%BeginFeature: *PageMediaType", c().pimediaStr)) ||
+                             c().texts.timediaStr)) ||
+           (c().features.pageInsertOn() &&
+            mediaCaptureRule(insertPending, "%%BeginFeature: *PageMediaType",
+                             c().texts.pimediaStr)) ||
            mediaRule();
 }
 
 void JobSetupPass::endOfSetup() {
     // Without the cover media block the cover texts would lack the page
     // device they restore: cover mode is off for the whole job.
-    if (coverPending) c().covermodeCode = 0;
+    if (coverPending) c().features.covermodeCode = 0;
     // An account ID with no accounting block to complete (a job from a
     // dialog that set only the ID, or from an IPP client's job-account-id):
     // the block is written here, so that the account is not lost.
@@ -92,9 +93,9 @@ void JobSetupPass::endOfSetup() {
     }
     finishCoverCapture();
     write(watermarkFontReencoding);
-    if (c().watermarkCode == "On" && !c().watermarkHookPlaced) {
+    if (c().features.watermarkOn() && !c().progress.watermarkHookPlaced) {
         write(watermarkEndPageHook());
-        c().watermarkHookPlaced = true;
+        c().progress.watermarkHookPlaced = true;
     }
     if (generatedPageEndsUseEspShowpage()) write(kEspShowpageFallback);
     writeLine(*line_);
@@ -103,10 +104,9 @@ void JobSetupPass::endOfSetup() {
 }
 
 bool JobSetupPass::generatedPageEndsUseEspShowpage() {
-    const bool jobSideNup = c().pdfFlag && c().nup > 1;
-    const bool publishing =
-        c().covermodeCode != 0 || c().transparencyinterleavingCode != 0 || c().pageinsertCode >= 0;
-    return publishing && !jobSideNup && (c().nup > 1 || c().borderFlag);
+    const bool jobSideNup = c().layout.pdfFlag && c().layout.nup > 1;
+    return c().features.publishingOn() && !jobSideNup &&
+           (c().layout.nup > 1 || c().layout.borderFlag);
 }
 
 } // namespace orv

@@ -21,8 +21,8 @@ bool definesEp(const Line& line) {
 // Expects currentLine() to be the "%%BeginProlog" line; leaves it on the line
 // after "%%EndProlog" (or at the end of the input).
 void PrintableDataConverter::convertProlog() {
-    pdfFlag = false;
-    const bool watermarkOn = watermarkCode == "On";
+    layout.pdfFlag = false;
+    const bool watermarkOn = features.watermarkOn();
     const Line* line = printableData->currentLine();
 
     // Writes `line` unless it ends the prolog; true when it did.
@@ -50,28 +50,28 @@ void PrintableDataConverter::convertProlog() {
         }
         if (definesEp(*line)) {
             queueToWriteString(kWatermarkEpHook);
-            watermarkHookPlaced = true;
-        } else if (!pdfFlag && hasPrefix(*line, "/endp")) {
+            progress.watermarkHookPlaced = true;
+        } else if (!layout.pdfFlag && hasPrefix(*line, "/endp")) {
             queueToWriteLine(*line);
             if (!copyNextUnlessEnd()) return;
             line = printableData->nextLine();
             if (!line) return;
             if (hasPrefix(*line, "pm restore")) {
                 queueToWriteString(kWatermarkPmRestoreHook);
-                pdfFlag = true;
-                watermarkHookPlaced = true;
+                layout.pdfFlag = true;
+                progress.watermarkHookPlaced = true;
             } else {
                 if (endsProlog(line)) return;
                 queueToWriteLine(*line);
             }
-        } else if (!pdfFlag && hasPrefix(*line, "/pgrs")) {
+        } else if (!layout.pdfFlag && hasPrefix(*line, "/pgrs")) {
             queueToWriteLine(*line);
             line = printableData->nextLine();
             if (!line) return;
             if (endsProlog(line)) return;
-            queueToWriteString(nup > 1 ? kWatermarkPgrsNupHook : kWatermarkPgrsHook);
-            pdfFlag = true;
-            watermarkHookPlaced = true;
+            queueToWriteString(layout.nup > 1 ? kWatermarkPgrsNupHook : kWatermarkPgrsHook);
+            layout.pdfFlag = true;
+            progress.watermarkHookPlaced = true;
         } else {
             queueToWriteLine(*line);
             continue;

@@ -22,21 +22,21 @@ int bitCount(int32_t bits) {
 } // namespace
 
 bool PublishingEngine::coverWorkPending() const {
-    const int32_t cm = converter_.covermodeCode;
+    const int32_t cm = converter_.features.covermodeCode;
     return (cm & backPrinted) || blankBackPending_ || (frontPending_ && (cm & frontPrinted));
 }
 
 // Fits the chosen cover sides to the page count (once, at the start).
 void PublishingEngine::normaliseCovers() {
-    int32_t cm = converter_.covermodeCode;
+    int32_t cm = converter_.features.covermodeCode;
     const int64_t n = pageCount_;
     // Until the body media's text goes in, the pages are printed on the front
     // cover when one was selected in front of the first page. When the covers
     // take every page that text never comes, and no page is a body page.
-    frontDoneAt_ = converter_.frontCoverWritten ? kNever : kBefore;
+    frontDoneAt_ = converter_.progress.frontCoverWritten ? kNever : kBefore;
     // The setup pass wrote the back cover right after the blank front cover:
     // every page is printed on the back cover.
-    if (converter_.backCoverWritten) backPlacedAt_ = kBefore;
+    if (converter_.progress.backCoverWritten) backPlacedAt_ = kBefore;
     if (cm == 0) {
         frontPending_ = true;
         blankBackPending_ = false;
@@ -86,23 +86,23 @@ void PublishingEngine::normaliseCovers() {
         cm &= ~blankFront;
         blankBackPending_ = false;
     } else if ((cm & blankFrontAndBack) ||
-               (converter_.covermodeButtonState == 2 && !(cm & backPrinted))) {
+               (converter_.features.bothCoversChosen() && !(cm & backPrinted))) {
         cm &= ~blankFrontAndBack;
         blankBackPending_ = true;
     } else {
         blankBackPending_ = false;
     }
     backSides_ = bitCount(cm & backPrinted);
-    if (converter_.backCoverWritten) {
+    if (converter_.progress.backCoverWritten) {
         cm &= ~backPrinted;
         blankBackPending_ = false;
     }
-    converter_.covermodeCode = cm;
+    converter_.features.covermodeCode = cm;
 }
 
 void PublishingEngine::coverSteps() {
     if (!frontCoverStep()) return;
-    if (converter_.covermodeCode & backPrinted)
+    if (converter_.features.covermodeCode & backPrinted)
         backCoverStep();
     else
         blankBackStep();
@@ -110,15 +110,15 @@ void PublishingEngine::coverSteps() {
 
 // Returns whether the back-cover steps may run in this pass.
 bool PublishingEngine::frontCoverStep() {
-    int32_t& cm = converter_.covermodeCode;
+    int32_t& cm = converter_.features.covermodeCode;
     if (frontPending_ && (cm & frontPrinted)) {
         const bool both = (cm & frontPrinted) == frontPrinted;
         auto p = locate(MarkerTarget::page(both ? 2 * pageStep() + 1 : pageStep() + 1));
         // The back cover never comes before the body has begun.
         if (!p) return false;
-        std::string& cvmedia = converter_.cvmediaStr;
+        std::string& cvmedia = converter_.texts.cvmediaStr;
         cvmedia = wrapText("\nsetpagedevice\n%@\n", cvmedia);
-        if (converter_.duplexFlag && (cm & frontOutside) && !(cm & frontInside))
+        if (converter_.layout.duplexFlag && (cm & frontOutside) && !(cm & frontInside))
             cvmedia = wrapText(kFrontCoverInsideBlank[pageEnds()], cvmedia);
         insert(*p, cvmedia);
         if (cm & frontInside) {
@@ -136,15 +136,15 @@ bool PublishingEngine::frontCoverStep() {
 }
 
 void PublishingEngine::backCoverStep() {
-    int32_t& cm = converter_.covermodeCode;
+    int32_t& cm = converter_.features.covermodeCode;
     const int64_t n = pageCount_;
     // Under job-side N-up N counts pages; otherwise the markers and N count sheets.
     const int64_t sheets = jobSideNup() ? ceilDiv(n, nup_) : n;
     const int64_t backSheet = sheets > 1 && (cm & backPrinted) == backPrinted ? sheets - 1 : sheets;
     auto p = locate(MarkerTarget::page(jobSideNup() ? (backSheet - 1) * nup_ + 1 : backSheet));
     if (!p) return;
-    std::string& back = converter_.backCoverStr;
-    if (converter_.duplexFlag) {
+    std::string& back = converter_.texts.backCoverStr;
+    if (converter_.layout.duplexFlag) {
         const int64_t x = jobSideNup() ? ceilDiv(parityBase_, nup_) : parityBase_;
         if ((bodyCount_ - x) % 2 != 0)
             back = wrapText(kBodySheetEndBeforeBackCover[pageEnds()], back);
@@ -158,8 +158,8 @@ void PublishingEngine::blankBackStep() {
     if (frontPending_ || !blankBackPending_) return;
     auto p = locate(MarkerTarget::trailer());
     if (!p) return;
-    std::string& back = converter_.backCoverStr;
-    if (converter_.duplexFlag && (bodyCount_ - parityBase_) % 2 != 0)
+    std::string& back = converter_.texts.backCoverStr;
+    if (converter_.layout.duplexFlag && (bodyCount_ - parityBase_) % 2 != 0)
         back = wrapText(kBodySheetEndBeforeBlankBackCover[pageEnds()], back);
     insert(*p, back, Insertion::BackCover);
     blankBackPending_ = false;

@@ -10,7 +10,7 @@ namespace {
 using namespace coverMode;
 
 PageEnds pageEndsOf(const PrintableDataConverter& c) {
-    return pageEndsFor(c.nup, c.pdfFlag, c.borderFlag);
+    return pageEndsFor(c.layout.nup, c.layout.pdfFlag, c.layout.borderFlag);
 }
 
 // Sets t to `format` with its "%@" replaced by t.
@@ -32,7 +32,7 @@ namespace cover {
 
 void reduceForOnePage(PrintableDataConverter& c) {
     if (c.jobInfo.originalPageCount != 1) return;
-    int32_t& code = c.covermodeCode;
+    int32_t& code = c.features.covermodeCode;
     if (has(code, frontOutside | frontInside)) {
         bool backPrinted = has(code, backOutside | backInside);
         code &= ~(backOutside | backInside);
@@ -43,14 +43,14 @@ void reduceForOnePage(PrintableDataConverter& c) {
 }
 
 void addCapturePageEnds(PrintableDataConverter& c) {
-    const int32_t code = c.covermodeCode;
+    const int32_t code = c.features.covermodeCode;
     const PageEnds ends = pageEndsOf(c);
-    std::string& back = c.backCoverStr;
-    std::string& front = c.frontCoverStr;
+    std::string& back = c.texts.backCoverStr;
+    std::string& front = c.texts.frontCoverStr;
 
     if (has(code, backOutside) && !has(code, backInside))
         wrap(back, kBackOutsideOnly[ends]);
-    else if (has(code, blankFrontAndBack) && c.duplexFlag)
+    else if (has(code, blankFrontAndBack) && c.layout.duplexFlag)
         wrap(back, kBlankCoversBackTwoSided[ends]);
     else if (has(code, blankFrontAndBack))
         wrap(back, kBlankCoversBackOneSided[ends]);
@@ -61,26 +61,26 @@ void addCapturePageEnds(PrintableDataConverter& c) {
 
     // A two-sheet document printed on both covers. Only under job-side N-up
     // does the page count count pages; otherwise it counts sheets.
-    const int32_t perSheet = ends == PageEnds::JobSideNup ? c.nup : 1;
+    const int32_t perSheet = ends == PageEnds::JobSideNup ? c.layout.nup : 1;
     if (c.jobInfo.originalPageCount / static_cast<uint32_t>(perSheet) == 2 &&
         has(code, frontOutside) && has(code, frontInside) && has(code, backOutside | backInside))
         wrap(back, kTwoSheetBackCover[ends]);
 }
 
 void finishAtEndOfSetup(PrintableDataConverter& c) {
-    const int32_t code = c.covermodeCode;
+    const int32_t code = c.features.covermodeCode;
     if (code == 0) return;
     const PageEnds ends = pageEndsOf(c);
     const bool jobSide = ends == PageEnds::JobSideNup;
     const uint32_t pages = c.jobInfo.originalPageCount;
     const bool frontPrinted = has(code, frontOutside | frontInside);
     const bool backPrinted = has(code, backOutside | backInside);
-    std::string& front = c.frontCoverStr;
-    std::string& back = c.backCoverStr;
-    std::string& media = c.cvmediaStr;
+    std::string& front = c.texts.frontCoverStr;
+    std::string& back = c.texts.backCoverStr;
+    std::string& media = c.texts.cvmediaStr;
 
     if (has(code, blankFront | blankFrontAndBack)) {
-        if (c.duplexFlag) wrap(front, kFrontBlankSide[ends]);
+        if (c.layout.duplexFlag) wrap(front, kFrontBlankSide[ends]);
         wrap(front, kPageDeviceAround);
         c.queueToWriteString(withSystemSetPageDevice(front));
         if (jobSide) {
@@ -88,15 +88,15 @@ void finishAtEndOfSetup(PrintableDataConverter& c) {
             wrap(back, kEndNupSheet);
         }
         c.queueToWriteString(withSystemSetPageDevice(media));
-    } else if (!backPrinted && c.covermodeButtonState == 2) {
-        wrap(back, (c.duplexFlag ? kBackBlankSides : kBackBlankSide)[ends]);
+    } else if (!backPrinted && c.features.bothCoversChosen()) {
+        wrap(back, (c.layout.duplexFlag ? kBackBlankSides : kBackBlankSide)[ends]);
         if (jobSide) {
             wrap(front, kEndNupSheet);
             wrap(media, kEndNupSheet);
         }
         wrap(front, kPageDeviceBefore);
-    } else if (!frontPrinted && backPrinted && c.covermodeButtonState == 2) {
-        wrap(front, (c.duplexFlag ? kFrontBlankSides : kFrontBlankSide)[ends]);
+    } else if (!frontPrinted && backPrinted && c.features.bothCoversChosen()) {
+        wrap(front, (c.layout.duplexFlag ? kFrontBlankSides : kFrontBlankSide)[ends]);
         wrap(front, kPageDeviceAround);
         c.queueToWriteString(withSystemSetPageDevice(front));
         if (jobSide) {
@@ -104,12 +104,14 @@ void finishAtEndOfSetup(PrintableDataConverter& c) {
             wrap(media, kEndNupSheet);
         }
         c.queueToWriteString(withSystemSetPageDevice(media));
-        const bool twoSheets = pages == 2 || (jobSide && pages / static_cast<uint32_t>(c.nup) == 2);
-        const bool oneSheet = pages == 1 || (jobSide && pages / static_cast<uint32_t>(c.nup) == 1);
+        const bool twoSheets =
+            pages == 2 || (jobSide && pages / static_cast<uint32_t>(c.layout.nup) == 2);
+        const bool oneSheet =
+            pages == 1 || (jobSide && pages / static_cast<uint32_t>(c.layout.nup) == 1);
         if ((twoSheets && has(code, backOutside) && has(code, backInside)) ||
             (oneSheet && backPrinted)) {
             c.queueToWriteString(withSystemSetPageDevice(back));
-            c.backCoverWritten = true;
+            c.progress.backCoverWritten = true;
         }
     } else {
         if (jobSide) {

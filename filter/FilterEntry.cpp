@@ -27,8 +27,7 @@
 
 namespace orv {
 
-std::shared_ptr<ByteStream> glPrintableData;
-std::shared_ptr<ByteStream> glToPrinter;
+VersionNumber versionNumber = kDefaultHostVersion;
 int32_t totalPageNum = 0;
 
 namespace {
@@ -36,9 +35,6 @@ namespace {
 // Large blocks: the spool copy is all system calls otherwise. Block borders
 // do not show anywhere in the output.
 constexpr std::size_t kSpoolBlock = 64 * 1024;
-
-// Why the named job file could not be opened (0 when it was, or none was named).
-int jobFileOpenError = 0;
 
 // One line in the CUPS filter-log convention; the spooler shows it with the job.
 // The filter exits right after it. cupsd reads a filter's messages and reaps
@@ -73,6 +69,14 @@ ClosedDescriptors openStandardDescriptors() {
     return closed;
 }
 
+// The named job file, or standard input when none is named or it cannot be
+// opened; `openError` says why it could not (0 when it was, or none was named).
+std::shared_ptr<ByteStream> openPrintableData(const char* path, int& openError) {
+    int fd = path ? ::open(path, O_RDONLY | O_CLOEXEC) : -1;
+    openError = path && fd < 0 ? errno : 0;
+    return fd >= 0 ? std::make_shared<FileHandle>(fd, true, path) : FileHandle::standardInput();
+}
+
 int runJob(int argc, char** argv, bool inputClosed) {
     const char* jobFile = argc >= 7 ? argv[6] : nullptr;
     // A closed standard input is no job at all, not an empty one: printing
@@ -90,10 +94,10 @@ int runJob(int argc, char** argv, bool inputClosed) {
     }
     GestaltWrapper::getSystemVersion(&versionNumber);
     try {
-        setPrintableData(jobFile);
-        std::shared_ptr<ByteStream> job = glPrintableData;
-        setToPrinter(nullptr);
-        convertJob({argv[3], argv[2], argv[5], jobFile, jobFileOpenError}, job, spool, glToPrinter);
+        int jobFileOpenError = 0;
+        std::shared_ptr<ByteStream> job = openPrintableData(jobFile, jobFileOpenError);
+        convertJob({argv[3], argv[2], argv[5], jobFile, jobFileOpenError}, job, spool,
+                   FileHandle::standardOutput());
     } catch (const FilterError& error) {
         reportError(error.what());
         return 1;
@@ -106,64 +110,43 @@ int runJob(int argc, char** argv, bool inputClosed) {
 void convertJob(const JobArguments& arguments, const std::shared_ptr<ByteStream>& job,
                 const std::shared_ptr<ByteStream>& spool,
                 const std::shared_ptr<ByteStream>& printer) {
-    struct RunState {
-        RunState() { BuildAllDictionaries(); }
-        ~RunState() {
-            glPrintableData.reset();
-            glToPrinter.reset();
-            DestroyAllDictionaries();
-        }
-    } runState;
     if (arguments.options)
         if (auto name = optionSwallowingTheRest(arguments.options))
             throw FilterError("the value of the job option " + dscCommentValue(*name) +
                               " opens a quote that it does not close, so CUPS's filters have "
                               "read the options after it as part of it (a private job would "
                               "print without its hold); a value cannot begin with a quote here");
+    PrintTicketDictionary printTicketVariables;
     const bool parsed =
-        PrintTicketParser::parseAndRecordInside(arguments.options, printTicketVariables);
+        PrintTicketParser::parseAndRecordInside(arguments.options, &printTicketVariables);
 
-    glPrintableData = job;
     SetupFeatureScan setup;
-    const int64_t size = dumpRawPrintableIntoTempFile(spool, &setup);
+    const SpoolCopy spooled = dumpRawPrintableIntoTempFile(job, spool, &setup);
+    totalPageNum = spooled.pageCount;
     // The job is empty because the named file could not be read: a fault to
     // report, not an empty job to print.
-    if (size == 0 && arguments.jobFile && arguments.jobFileOpenError != 0)
+    if (spooled.size == 0 && arguments.jobFile && arguments.jobFileOpenError != 0)
         throw FilterError(
             describeErrno(std::string("cannot open the job file ") + arguments.jobFile,
                           arguments.jobFileOpenError));
     if (parsed) {
         // Before any output: a job whose settings fail their rules is stopped.
-        resolveJobOptionSources(*printTicketVariables, setup);
-        refuseUndrawableWatermarkText(*printTicketVariables);
-        setJobAndUserNameIfNotSet(arguments.title, arguments.user);
+        resolveJobOptionSources(printTicketVariables, setup);
+        refuseUndrawableWatermarkText(printTicketVariables);
+        setJobAndUserNameIfNotSet(printTicketVariables, arguments.title, arguments.user);
     }
-    glPrintableData = spool;
-    glToPrinter = printer;
-    if (glPrintableData && glToPrinter)
-        PrintableDataConverter::converterWithPrintableAndSendTo(glPrintableData, glToPrinter)
-            ->convertPrintable();
+    if (spool && printer)
+        PrintableDataConverter::converterWithPrintableAndSendTo(spool, printer)
+            ->convertPrintable({&printTicketVariables, totalPageNum, versionNumber});
 }
 
-void setJobAndUserNameIfNotSet(const char* title, const char* user) {
-    if (!title || !user || !printTicketVariables) return;
-    if (printTicketVariables->value(key::jobName).empty() && isValidUtf8(title))
-        printTicketVariables->setValue(key::jobName, title);
-    if (printTicketVariables->value(key::jobOwner).empty() && isValidUtf8(user))
-        printTicketVariables->setValue(key::jobOwner, user);
-}
-
-void setPrintableData(const char* path) {
-    int fd = path ? ::open(path, O_RDONLY | O_CLOEXEC) : -1;
-    jobFileOpenError = path && fd < 0 ? errno : 0;
-    glPrintableData =
-        fd >= 0 ? std::make_shared<FileHandle>(fd, true, path) : FileHandle::standardInput();
-}
-
-void setToPrinter(const char* path) {
-    int fd = path ? ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666) : -1;
-    glToPrinter =
-        fd >= 0 ? std::make_shared<FileHandle>(fd, true, path) : FileHandle::standardOutput();
+void setJobAndUserNameIfNotSet(PrintTicketDictionary& options, const char* title,
+                               const char* user) {
+    if (!title || !user) return;
+    if (options.value(key::jobName).empty() && isValidUtf8(title))
+        options.setValue(key::jobName, title);
+    if (options.value(key::jobOwner).empty() && isValidUtf8(user))
+        options.setValue(key::jobOwner, user);
 }
 
 int32_t pageCountFromTail(std::string_view window) {
@@ -178,12 +161,13 @@ int32_t pageCountFromTail(std::string_view window) {
     return orv::leadingInteger32(count.substr(0, 5));
 }
 
-int64_t dumpRawPrintableIntoTempFile(const std::shared_ptr<ByteStream>& spool,
-                                     SetupFeatureScan* setup) {
-    if (!spool || !glPrintableData) return 0;
+SpoolCopy dumpRawPrintableIntoTempFile(const std::shared_ptr<ByteStream>& job,
+                                       const std::shared_ptr<ByteStream>& spool,
+                                       SetupFeatureScan* setup) {
+    if (!spool || !job) return {};
     std::vector<char> block(kSpoolBlock);
     for (;;) {
-        std::size_t got = glPrintableData->read(block.data(), block.size());
+        std::size_t got = job->read(block.data(), block.size());
         if (got == 0) break;
         if (setup) setup->feed(std::string_view(block.data(), got));
         spool->writeAll(block.data(), got);
@@ -194,9 +178,9 @@ int64_t dumpRawPrintableIntoTempFile(const std::shared_ptr<ByteStream>& spool,
     const int64_t from = size < 256 ? 0 : size - 256;
     char window[255];
     std::size_t got = spool->readAt(from, window, sizeof window);
-    totalPageNum = pageCountFromTail(std::string_view(window, got));
+    const int32_t pageCount = pageCountFromTail(std::string_view(window, got));
     spool->seek(0);
-    return size;
+    return {size, pageCount};
 }
 
 int orvfilterMain(int argc, char** argv) {

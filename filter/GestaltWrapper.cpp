@@ -6,8 +6,6 @@
 
 namespace orv {
 
-VersionNumber versionNumber = kDefaultHostVersion;
-
 VersionNumber GestaltWrapper::decodeCombinedVersion(uint32_t combined) {
     VersionNumber v;
     v.major = static_cast<int32_t>(10 * ((combined >> 12) & 0xF) + ((combined >> 8) & 0xF));

@@ -27,7 +27,4 @@ class GestaltWrapper {
 inline constexpr const char* kHostVersionVariable = "ORVFILTER_HOST_VERSION";
 inline constexpr VersionNumber kDefaultHostVersion{10, 5, 0};
 
-// The run's host version, read once at start.
-extern VersionNumber versionNumber;
-
 } // namespace orv

@@ -1,10 +1,9 @@
 #include "JobInfo.hpp"
 
-#include "GestaltWrapper.hpp"
 #include "PostScriptText.hpp"
 #include "Utf8.hpp"
 
-#include <vector>
+#include <string>
 
 namespace orv {
 
@@ -12,43 +11,6 @@ namespace {
 
 constexpr char32_t kVoicedMark = 0x3099;
 constexpr char32_t kSemiVoicedMark = 0x309A;
-
-std::vector<char32_t> decode(std::string_view text) {
-    std::vector<char32_t> out;
-    for (std::size_t i = 0; i < text.size();) {
-        auto b = static_cast<unsigned char>(text[i]);
-        int extra = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
-        char32_t c = extra == 0 ? b : b & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k)
-            c = (c << 6) |
-                (static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0x3F);
-        out.push_back(c);
-        i += static_cast<std::size_t>(extra) + 1;
-    }
-    return out;
-}
-
-std::string encode(const std::vector<char32_t>& chars) {
-    std::string out;
-    for (char32_t c : chars) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
 
 char32_t voiced(char32_t c) {
     switch (c) {
@@ -71,16 +33,16 @@ char32_t voiced(char32_t c) {
 
 } // namespace
 
-std::string JobInfo::cleanName(std::string_view name) {
+std::string JobInfo::cleanName(std::string_view name, const VersionNumber& host) {
     std::string cleaned = unescapeOptionValue(name);
-    if (versionNumber.minor <= 4) cleaned = cleanUpJapaneseText(cleaned);
+    if (host.minor <= 4) cleaned = cleanUpJapaneseText(cleaned);
     return cleaned;
 }
 
 std::string cleanUpJapaneseText(std::string_view text) {
     if (text.empty() || !isValidUtf8(text)) return std::string(text);
-    std::vector<char32_t> in = decode(text);
-    std::vector<char32_t> out{in.front()};
+    const std::u32string in = decodeUtf8(text);
+    std::u32string out{in.front()};
     for (std::size_t i = 1; i < in.size(); ++i) {
         char32_t c = in[i];
         char32_t& p = out.back();
@@ -94,7 +56,7 @@ std::string cleanUpJapaneseText(std::string_view text) {
             out.push_back(c);
         }
     }
-    return encode(out);
+    return encodeUtf8(out);
 }
 
 } // namespace orv

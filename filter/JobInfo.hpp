@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GestaltWrapper.hpp"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,10 +19,10 @@ struct JobInfo {
 
     // Drop the option-list escapes from the name (a backslash stands for the
     // character after it); on hosts up to minor version 4, compose kana too.
-    void cleanJobName() { jobName = cleanName(jobName); }
-    void cleanUserName() { userName = cleanName(userName); }
+    void cleanJobName(const VersionNumber& host) { jobName = cleanName(jobName, host); }
+    void cleanUserName(const VersionNumber& host) { userName = cleanName(userName, host); }
 
-    static std::string cleanName(std::string_view name);
+    static std::string cleanName(std::string_view name, const VersionNumber& host);
 };
 
 // Composes decomposed Japanese voiced and semi-voiced kana (a kana followed by

@@ -96,8 +96,7 @@ void takeFreeValue(PrintTicketDictionary& options, const SetupFeatureScan& setup
 }
 
 bool twoSided(const PrintTicketDictionary& options) {
-    const int32_t duplex = duplexNumberFromOptions(options);
-    return duplex == 2 || duplex == 3;
+    return printsTwoSided(duplexNumberFromOptions(options));
 }
 
 void checkFreeValue(PrintTicketDictionary& options, const FreeValueSetting& row,

@@ -27,17 +27,17 @@ int32_t duplexNumberFromOptions(const PrintTicketDictionary& options) {
     if (!platform.empty()) return integerReading(platform);
     const std::string& sides = options.value(key::sides);
     if (!sides.empty()) {
-        if (sides == "two-sided-long-edge") return 2;
-        if (sides == "two-sided-short-edge") return 3;
-        return sides == "one-sided" ? 1 : 0;
+        if (sides == "two-sided-long-edge") return duplexMode::longEdge;
+        if (sides == "two-sided-short-edge") return duplexMode::shortEdge;
+        return sides == "one-sided" ? duplexMode::oneSided : duplexMode::unknown;
     }
     return duplexNumberOfChoice(options.value(key::duplex));
 }
 
 int32_t duplexNumberOfChoice(std::string_view choice) {
-    if (choice == "DuplexNoTumble") return 2;
-    if (choice == "DuplexTumble") return 3;
-    return choice == "None" ? 1 : 0;
+    if (choice == "DuplexNoTumble") return duplexMode::longEdge;
+    if (choice == "DuplexTumble") return duplexMode::shortEdge;
+    return choice == "None" ? duplexMode::oneSided : duplexMode::unknown;
 }
 
 const PrintTicketDictionary& noOptions() {

@@ -17,7 +17,20 @@ inline bool isSaturated(int32_t reading) {
     return reading == INT32_MAX || reading == INT32_MIN;
 }
 
-// The duplex mode of a job: 2 long edge, 3 short edge, 1 one-sided, 0 unknown.
+// The duplex modes, as the platform's duplex key numbers them.
+namespace duplexMode {
+inline constexpr int32_t unknown = 0;
+inline constexpr int32_t oneSided = 1;
+inline constexpr int32_t longEdge = 2;
+inline constexpr int32_t shortEdge = 3;
+} // namespace duplexMode
+
+// The modes that get two-sided code; any other prints one-sided.
+inline bool printsTwoSided(int32_t mode) {
+    return mode == duplexMode::longEdge || mode == duplexMode::shortEdge;
+}
+
+// The duplex mode of a job (duplexMode; a number the key carries otherwise).
 // The platform's duplex key first; when it is empty, CUPS's "sides", else the
 // PPD's "Duplex", so that a job from `lp -o sides=...` keeps its setting.
 int32_t duplexNumberFromOptions(const PrintTicketDictionary& options);

@@ -25,24 +25,26 @@ void PrintableDataConverter::outputRestOfJob() {
         block.substr(std::min<std::size_t>(printableData->bufferIndex(), block.size()));
 
     const int64_t pages = jobInfo.originalPageCount;
-    const bool frontPrinting = covermodeCode & coverMode::frontPrinted;
-    const bool backPrinting = covermodeCode & coverMode::backPrinted;
-    if (frontPrinting) queueToWriteString(withSystemSetPageDevice(frontCoverStr));
-    frontCoverWritten = frontPrinting;
+    const bool frontPrinting = features.covermodeCode & coverMode::frontPrinted;
+    const bool backPrinting = features.covermodeCode & coverMode::backPrinted;
+    if (frontPrinting) queueToWriteString(withSystemSetPageDevice(texts.frontCoverStr));
+    progress.frontCoverWritten = frontPrinting;
     if (pages == 1 && backPrinting) {
         // The setup pass has already written the back cover of a one-page job.
-        covermodeCode = 0;
+        features.covermodeCode = 0;
     } else if (pages == 1 && frontPrinting) {
         // The one-page job's back cover, placed by the engine at the trailer.
-        const PageEndTexts& ends = duplexFlag && covermodeCode == coverMode::frontOutside
-                                       ? kOnePageBackCoverAfterBlankInside
-                                       : kOnePageBackCover;
-        backCoverStr = wrapText(ends[pageEndsFor(nup, pdfFlag, borderFlag)], backCoverStr);
+        const PageEndTexts& ends =
+            layout.duplexFlag && features.covermodeCode == coverMode::frontOutside
+                ? kOnePageBackCoverAfterBlankInside
+                : kOnePageBackCover;
+        texts.backCoverStr = wrapText(
+            ends[pageEndsFor(layout.nup, layout.pdfFlag, layout.borderFlag)], texts.backCoverStr);
     }
     flushWriteBuffer();
 
     try {
-        if (covermodeCode != 0 || transparencyinterleavingCode != 0 || pageinsertCode >= 0) {
+        if (features.publishingOn()) {
             processPublishingFuncs(rest);
         } else {
             // Unchanged, in large blocks: the job's bytes as they are.

@@ -14,11 +14,9 @@ namespace {
 
 constexpr std::size_t kMaxEntries = 10;
 
-// The insert modes (pageinsertCode); any other mode inserts nothing.
-enum InsertMode : int32_t { kBlankSheet = 0, kPageOnFront = 1, kPageOnBack = 2, kPagePair = 3 };
-
+// Any other mode (pageinsertCode) inserts nothing.
 bool isInsertMode(int32_t mode) {
-    return mode >= kBlankSheet && mode <= kPagePair;
+    return mode >= insertMode::blankSheet && mode <= insertMode::pagePair;
 }
 
 bool isListSeparator(char c) {
@@ -36,8 +34,7 @@ void PublishingEngine::parseInsertList() {
     insertList_.clear();
     insertIndex_ = 0;
     nextInsertPage_ = 0;
-    if (!converter_.hasPageinsertValue) return;
-    std::string_view list = converter_.pageinsertValue;
+    std::string_view list = converter_.features.pageinsertValue;
     std::size_t i = 0;
     while (i < list.size() && insertList_.size() < kMaxEntries) {
         while (i < list.size() && isListSeparator(list[i]))
@@ -60,7 +57,7 @@ void PublishingEngine::parseInsertList() {
 // True while a listed page can still be reached: the entry test can pass now
 // or later (targets only move forward).
 bool PublishingEngine::insertionPending() const {
-    if (!isInsertMode(converter_.pageinsertCode) || insertIndex_ >= insertList_.size() ||
+    if (!isInsertMode(converter_.features.pageinsertCode) || insertIndex_ >= insertList_.size() ||
         nextInsertPage_ < 0)
         return false;
     return insertOpen_ ||
@@ -68,7 +65,7 @@ bool PublishingEngine::insertionPending() const {
 }
 
 bool PublishingEngine::insertionEntryOpen() const {
-    if (!isInsertMode(converter_.pageinsertCode)) return false;
+    if (!isInsertMode(converter_.features.pageinsertCode)) return false;
     return (nextInsertPage_ <= pageCount_ - backSides_ || insertOpen_) &&
            insertIndex_ < insertList_.size() && firstBodyPage_ <= nextInsertPage_;
 }
@@ -113,17 +110,17 @@ void PublishingEngine::pageInsertionStep() {
 }
 
 void PublishingEngine::insertAtPage(std::size_t offset) {
-    switch (converter_.pageinsertCode) {
-    case kBlankSheet:
+    switch (converter_.features.pageinsertCode) {
+    case insertMode::blankSheet:
         insertBlankSheet(offset);
         return;
-    case kPageOnFront:
+    case insertMode::pageOnFront:
         insertSheetWithPageOnFront(offset);
         return;
-    case kPageOnBack:
+    case insertMode::pageOnBack:
         insertSheetWithPageOnBack(offset);
         return;
-    case kPagePair:
+    case insertMode::pagePair:
         insertSheetWithPagePair(offset);
         return;
     default:
@@ -133,7 +130,7 @@ void PublishingEngine::insertAtPage(std::size_t offset) {
 
 void PublishingEngine::insertBlankSheet(std::size_t offset) {
     computeGap(nextInsertPage_);
-    if (!converter_.duplexFlag)
+    if (!converter_.layout.duplexFlag)
         insertSheetText(offset, kBlankSheetOneSided);
     else
         insertSheetText(offset, gapIsEven() ? kBlankSheetTwoSidedEvenGap : kBlankSheetTwoSided);
@@ -143,11 +140,11 @@ void PublishingEngine::insertBlankSheet(std::size_t offset) {
 
 void PublishingEngine::insertSheetWithPageOnFront(std::size_t offset) {
     if (insertOpen_) {
-        closeSheet(offset, converter_.duplexFlag ? kCloseSheetWithBlankBack : kCloseSheet);
+        closeSheet(offset, converter_.layout.duplexFlag ? kCloseSheetWithBlankBack : kCloseSheet);
         return;
     }
     computeGap(nextInsertPage_);
-    openSheetForFront(offset, converter_.duplexFlag && gapIsEven());
+    openSheetForFront(offset, converter_.layout.duplexFlag && gapIsEven());
     keepSheetOpenFor(nextInsertPage_, 1);
 }
 
@@ -204,7 +201,7 @@ void PublishingEngine::closeSheetOfPagePair(std::size_t offset) {
 }
 
 void PublishingEngine::insertSheetText(std::size_t offset, const PageEndTexts& texts) {
-    insert(offset, wrapText(texts[pageEnds()], converter_.pimediaStr));
+    insert(offset, wrapText(texts[pageEnds()], converter_.texts.pimediaStr));
 }
 
 void PublishingEngine::openSheetForFront(std::size_t offset, bool endBodyPageFirst) {

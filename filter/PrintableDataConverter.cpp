@@ -24,9 +24,9 @@ void PrintableDataConverter::setDestination(std::shared_ptr<ByteStream> dest) {
     destination = std::move(dest);
 }
 
-void PrintableDataConverter::convertPrintable() {
+void PrintableDataConverter::convertPrintable(const ConversionInputs& inputs) {
     if (!printableData || !destination) return;
-    loadJobInfo(printTicketVariables);
+    loadJobInfo(inputs);
     convertHeader();
     convertProlog();
     convertJobSetup();

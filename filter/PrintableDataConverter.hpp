@@ -2,7 +2,10 @@
 
 #include "ByteStream.hpp"
 #include "FileParser.hpp"
+#include "GestaltWrapper.hpp"
 #include "JobInfo.hpp"
+#include "OptionReadings.hpp"
+#include "PublishingCodes.hpp"
 #include "dictionary.hpp"
 
 #include <cstdint>
@@ -11,6 +14,14 @@
 #include <string_view>
 
 namespace orv {
+
+// What one conversion runs with, handed in by the entry.
+struct ConversionInputs {
+    const PrintTicketDictionary* options = nullptr; // none: the fields keep their defaults
+    // The count in the spool file's tail (0: none), for a header that names none.
+    int32_t trailerPageCount = 0;
+    VersionNumber hostVersion = kDefaultHostVersion;
+};
 
 // Rewrites the spooled job section by section (job-language header and
 // header comments, prolog, setup, the rest) and writes it through a small
@@ -33,7 +44,7 @@ class PrintableDataConverter {
     void setDestination(std::shared_ptr<ByteStream> destination);
 
     // Runs the whole conversion; does nothing without a reader or destination.
-    void convertPrintable();
+    void convertPrintable(const ConversionInputs& inputs = {});
 
     // Output. Data whose last byte is zero loses that byte (lines from the
     // reader carry one); the buffer is written once it holds 4096 bytes.
@@ -51,43 +62,82 @@ class PrintableDataConverter {
     std::shared_ptr<ByteStream> destination;
     std::string writeBuffer;
     JobInfo jobInfo;
-    std::string watermarkCode;
-    int32_t covermodeCode = 0;
-    int32_t covermodeButtonState = 0;
-    int32_t transparencyinterleavingCode = 0;
-    int32_t pageinsertCode = -1;
-    int32_t duplexNum = 0;
-    int32_t nup = 0;
-    std::string inputSlot;
-    std::string pageinsertValue;
-    bool hasPageinsertValue = false;
-    std::string pageinsertState;
-    std::string frontCoverStr;
-    std::string backCoverStr;
-    std::string cvmediaStr;
-    std::string timediaStr;
-    std::string pimediaStr;
-    std::string inputTrayStr;
-    bool duplexFlag = false;
-    bool pdfFlag = false;
-    uint8_t unspecifiedFlag = 0;
-    bool borderFlag = false;
-    // The prolog pass hooked the watermark into one of the job's own page-end
-    // forms; otherwise the setup pass hooks it into the page device's EndPage.
-    bool watermarkHookPlaced = false;
-    // The back cover was written at "%%EndSetup" and must not be written again.
-    bool backCoverWritten = false;
-    // The front cover's media was selected in front of the first page.
-    bool frontCoverWritten = false;
+
+    // What the options ask the publishing features and the watermark to do;
+    // the setup pass and the page engine take back what the job cannot carry.
+    struct FeatureCodes {
+        std::string watermarkCode; // "OxWatermarkState"
+        int32_t covermodeCode = 0; // coverMode bits; 0: no covers
+        int32_t covermodeButtonState = coverChoice::none;
+        int32_t transparencyinterleavingCode = interleaveMode::off;
+        int32_t pageinsertCode = kNoPageInsert; // an insertMode while page insertion is on
+        std::string pageinsertValue;            // the page list, while it is on
+        // Media selections say "/MediaType (None)" ("OxUnspecified").
+        uint8_t unspecifiedFlag = 0;
+
+        static constexpr int32_t kNoPageInsert = -1;
+
+        bool watermarkOn() const { return watermarkCode == optionValue::on; }
+        bool coversOn() const { return covermodeCode != 0; }
+        bool bothCoversChosen() const { return covermodeButtonState == coverChoice::frontAndBack; }
+        bool interleavingOn() const { return transparencyinterleavingCode != interleaveMode::off; }
+        // Each interleaf carries its page once more; otherwise it is blank.
+        bool copyInterleaves() const {
+            return transparencyinterleavingCode == interleaveMode::copy;
+        }
+        bool pageInsertOn() const { return pageinsertCode >= 0; }
+        // A feature that the page engine carries out.
+        bool publishingOn() const { return coversOn() || interleavingOn() || pageInsertOn(); }
+    };
+    FeatureCodes features;
+
+    // How the job's pages are laid out on sheets.
+    struct LayoutFlags {
+        int32_t duplexNum = duplexMode::unknown;
+        bool duplexFlag = false; // printed two-sided
+        int32_t nup = 0;         // pages per sheet side
+        // The prolog's own page ends lay the pages out ("pm restore", "/pgrs"):
+        // job-side N-up.
+        bool pdfFlag = false;
+        bool borderFlag = false; // a page border is drawn
+    };
+    LayoutFlags layout;
+
+    // Media selections and cover sheet texts, prepared by the setup pass for
+    // the page engine.
+    struct PreparedTexts {
+        std::string frontCoverStr;
+        std::string backCoverStr;
+        std::string cvmediaStr;   // the body media, after the front cover
+        std::string timediaStr;   // the interleaf media
+        std::string pimediaStr;   // the inserted sheets' media
+        std::string inputTrayStr; // the job's input slot selection, part of cvmediaStr
+    };
+    PreparedTexts texts;
+
+    // What the sections have written already.
+    struct SectionProgress {
+        // The prolog pass hooked the watermark into one of the job's own
+        // page-end forms; otherwise the setup pass hooks it into the page
+        // device's EndPage.
+        bool watermarkHookPlaced = false;
+        // The back cover was written at "%%EndSetup" and must not be written again.
+        bool backCoverWritten = false;
+        // The front cover's media was selected in front of the first page.
+        bool frontCoverWritten = false;
+    };
+    SectionProgress progress;
 
     // The options of this run; set by loadJobInfo.
     const PrintTicketDictionary* options = nullptr;
 
   private:
-    void loadJobInfo(const PrintTicketDictionary* dictionary);
+    void loadJobInfo(const ConversionInputs& inputs);
     void convertHeader();
     void convertProlog();
     void convertJobSetup();
+
+    int32_t trailerPageCount_ = 0;
 
   public:
     // The last section: the line after "%%EndSetup", the front cover text and

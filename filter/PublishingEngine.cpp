@@ -92,11 +92,11 @@ PublishingEngine::PublishingEngine(PrintableDataConverter& converter)
     : converter_(converter), output_(converter.destination) {}
 
 bool PublishingEngine::jobSideNup() const {
-    return converter_.pdfFlag && nup_ > 1;
+    return converter_.layout.pdfFlag && nup_ > 1;
 }
 
 PageEnds PublishingEngine::pageEnds() const {
-    return pageEndsFor(nup_, converter_.pdfFlag, converter_.borderFlag);
+    return pageEndsFor(nup_, converter_.layout.pdfFlag, converter_.layout.borderFlag);
 }
 
 int64_t PublishingEngine::ceilDiv(int64_t a, int64_t b) const {
@@ -146,12 +146,14 @@ void PublishingEngine::run(std::string_view rest) {
 
 void PublishingEngine::start() {
     pageCount_ = static_cast<int32_t>(converter_.jobInfo.originalPageCount);
-    nup_ = converter_.nup;
+    nup_ = converter_.layout.nup;
     firstBodyPage_ =
-        (converter_.covermodeCode & coverMode::frontPrinted) == coverMode::frontPrinted ? 3 : 2;
+        (converter_.features.covermodeCode & coverMode::frontPrinted) == coverMode::frontPrinted
+            ? 3
+            : 2;
     parseInsertList();
     normaliseCovers();
-    if (converter_.transparencyinterleavingCode == 0) interleafFinished_ = true;
+    if (!converter_.features.interleavingOn()) interleafFinished_ = true;
 }
 
 bool PublishingEngine::workLeft() const {

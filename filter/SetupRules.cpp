@@ -134,7 +134,7 @@ bool JobSetupPass::inputSlotRule() {
         if (firstCut) writeLine(*line_);
         std::string first;
         whole = gatherLine(first);
-        c().inputTrayStr = first;
+        c().texts.inputTrayStr = first;
         if (first.size() > 2 && !hasText(first, "<<")) {
             if (!firstCut) writeLine(*line_);
             next();
@@ -143,17 +143,18 @@ bool JobSetupPass::inputSlotRule() {
             std::string second;
             whole &= line_ && gatherLine(second);
             if (line_ && hasText(second, "<<"))
-                c().inputTrayStr += second;
+                c().texts.inputTrayStr += second;
             else
-                c().inputTrayStr.clear();
+                c().texts.inputTrayStr.clear();
             if (secondCut) next();
         } else if (firstCut) {
             next();
         }
     }
     // Part of a selection would be broken code: none is captured.
-    if (!whole) c().inputTrayStr.clear();
-    c().cvmediaStr = selectionPrefix(c().unspecifiedFlag) + c().inputTrayStr + "\n";
+    if (!whole) c().texts.inputTrayStr.clear();
+    c().texts.cvmediaStr =
+        selectionPrefix(c().features.unspecifiedFlag) + c().texts.inputTrayStr + "\n";
     return true;
 }
 
@@ -164,26 +165,27 @@ bool JobSetupPass::duplexRule() {
     if (!contains(*line_, "%%BeginFeature: *Duplex")) return false;
     if (!duplexPending) {
         // A choice it does not know leaves the mode as it was.
-        const int32_t later =
-            beginsFeature(*line_, "*Duplex") ? duplexNumberOfChoice(blockChoice(*line_)) : 0;
-        if (later != 0) {
-            c().duplexNum = later;
-            c().duplexFlag = later == 2 || later == 3;
+        const int32_t later = beginsFeature(*line_, "*Duplex")
+                                  ? duplexNumberOfChoice(blockChoice(*line_))
+                                  : duplexMode::unknown;
+        if (later != duplexMode::unknown) {
+            c().layout.duplexNum = later;
+            c().layout.duplexFlag = printsTwoSided(later);
         }
         return false;
     }
     duplexPending = false;
     // Options that name no duplex mode leave the queue's own: the choice pstops
     // marked from the PPD's default (a queue set up to print two-sided).
-    if (c().duplexNum == 0) c().duplexNum = duplexNumberOfChoice(blockChoice(*line_));
-    // Only the modes that get two-sided code print two-sided.
-    c().duplexFlag = c().duplexNum == 2 || c().duplexNum == 3;
-    switch (c().duplexNum) {
-    case 2:
+    if (c().layout.duplexNum == duplexMode::unknown)
+        c().layout.duplexNum = duplexNumberOfChoice(blockChoice(*line_));
+    c().layout.duplexFlag = printsTwoSided(c().layout.duplexNum);
+    switch (c().layout.duplexNum) {
+    case duplexMode::longEdge:
         write("%%BeginFeature: *Duplex DuplexNoTumble\n"
               "statusdict begin true setduplexmode false settumble end\n");
         break;
-    case 3:
+    case duplexMode::shortEdge:
         write("%%BeginFeature: *Duplex DuplexTumble\n"
               "statusdict begin true setduplexmode true settumble end\n");
         break;
@@ -224,17 +226,17 @@ bool JobSetupPass::watermarkTextRule() {
 
 // C: the cover media selection is captured (not written) for the cover texts.
 bool JobSetupPass::coverRule() {
-    if (c().covermodeCode == 0 || !coverPending ||
+    if (!c().features.coversOn() || !coverPending ||
         !contains(*line_, "%%BeginFeature: *CoverMediaType"))
         return false;
     coverPending = false;
     next(); // L1
     if (!line_) return true;
-    if ((c().covermodeCode & coverMode::all) == 0) {
+    if ((c().features.covermodeCode & coverMode::all) == 0) {
         next();
         return true;
     }
-    const std::string prefix = selectionPrefix(c().unspecifiedFlag);
+    const std::string prefix = selectionPrefix(c().features.unspecifiedFlag);
     std::string code;
     bool brokenCapture = !gatherLine(code);
     std::string front = prefix + "%%front cover\n" + code + "\n";
@@ -255,8 +257,8 @@ bool JobSetupPass::coverRule() {
         back = prefix + "%%back cover\n";
     }
     if (line_) next();
-    c().frontCoverStr = guarded(front);
-    c().backCoverStr = guarded(back);
+    c().texts.frontCoverStr = guarded(front);
+    c().texts.backCoverStr = guarded(back);
     // Their page ends depend on the duplex mode, which a later block may change.
     capturePageEndsPending = true;
     return true;
@@ -267,7 +269,7 @@ bool JobSetupPass::mediaCaptureRule(bool& pending, std::string_view feature, std
     if (!pending || !contains(*line_, feature)) return false;
     pending = false;
     next(); // L1
-    const std::string prefix = selectionPrefix(c().unspecifiedFlag);
+    const std::string prefix = selectionPrefix(c().features.unspecifiedFlag);
     std::string code;
     bool brokenCapture = line_ && !gatherLine(code);
     media = prefix + code + "\n";
@@ -297,7 +299,7 @@ bool JobSetupPass::mediaRule() {
         writeLine(*line_);
         next();
     }
-    c().cvmediaStr = " ";
+    c().texts.cvmediaStr = " ";
     return true;
 }
 

@@ -8,12 +8,10 @@
 namespace orv {
 
 // Transparency interleaving: an interleaf sheet behind every page printed on
-// the body media, blank (any non-zero mode but 2) or with the page printed on
-// it once more (mode 2). The boundaries are followed from the first page on,
-// also while cover or page-insertion work is still pending, so that a copy
-// holds exactly the page before it. Under N-up the interleaf follows every
-// sheet (or, where the job's own procedures lay out the pages, every sheet
-// side).
+// the body media, blank or with the page printed on it once more (copy mode). The boundaries are
+// followed from the first page on, also while cover or page-insertion work is still pending, so
+// that a copy holds exactly the page before it. Under N-up the interleaf follows every sheet (or,
+// where the job's own procedures lay out the pages, every sheet side).
 
 namespace {
 
@@ -48,7 +46,7 @@ bool PublishingEngine::interleafFollows(int64_t pageStart, int64_t pageEnd) cons
 }
 
 std::string PublishingEngine::blankInterleaf() const {
-    return wrapText(kBlankInterleaf[pageEnds()], converter_.timediaStr);
+    return wrapText(kBlankInterleaf[pageEnds()], converter_.texts.timediaStr);
 }
 
 void PublishingEngine::warnBlankInterleaves(int64_t page, const std::string& reason) {
@@ -63,7 +61,7 @@ void PublishingEngine::warnBlankInterleaves(int64_t page, const std::string& rea
 
 // The interleaf behind the page [pageStart, pageEnd), in front of `offset`.
 void PublishingEngine::placeInterleaf(std::size_t offset, int64_t pageStart, int64_t pageEnd) {
-    if (converter_.transparencyinterleavingCode != 2) {
+    if (!converter_.features.copyInterleaves()) {
         insert(offset, blankInterleaf(), Insertion::Interleaf);
         return;
     }
@@ -80,7 +78,7 @@ void PublishingEngine::placeInterleaf(std::size_t offset, int64_t pageStart, int
         return;
     }
     std::string open = kRestoreShowpage;
-    open += wrapText(kCopyInterleafMedia[pageEnds()], converter_.timediaStr);
+    open += wrapText(kCopyInterleafMedia[pageEnds()], converter_.texts.timediaStr);
     insert(offset, copyInterleafOpen(open), Insertion::Interleaf);
     Insertion& placed = insertions_.back();
     placed.copy = std::move(copy);
@@ -89,7 +87,7 @@ void PublishingEngine::placeInterleaf(std::size_t offset, int64_t pageStart, int
 
 void PublishingEngine::interleavingStep() {
     if (interleafFinished_) return;
-    const bool copyMode = converter_.transparencyinterleavingCode == 2;
+    const bool copyMode = converter_.features.copyInterleaves();
     if (copyMode && !firstPageRecorded_) {
         insert(0, kNoteShowpage, Insertion::PageStart);
         firstPageRecorded_ = true;

@@ -4,13 +4,10 @@ namespace orv {
 
 std::string_view cutAtCharacterBoundary(std::string_view text, std::size_t maxCharacters,
                                         std::size_t maxBytes) {
-    auto continuation = [&](std::size_t i) {
-        return (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80;
-    };
     std::size_t end = 0, characters = 0;
     while (end < text.size() && characters < maxCharacters) {
         std::size_t next = end + 1;
-        while (next < text.size() && continuation(next))
+        while (next < text.size() && isUtf8Continuation(text[next]))
             ++next;
         if (next > maxBytes) break;
         end = next;

@@ -1,5 +1,6 @@
 #include "dictionary.hpp"
 
+#include "CoverMode.hpp"
 #include "JobOptions.hpp"
 
 #include <array>
@@ -42,10 +43,25 @@ constexpr std::array kRecordedKeys = {
 
 const std::string kEmpty;
 
-} // namespace
+struct JobSpoolingChoice {
+    std::string_view name;
+    int number;
+};
 
-PrintTicketDictionary* printTicketVariables = nullptr;
-std::map<std::string, int, std::less<>>* optionNames = nullptr;
+// The job spooling number of each "ZRCollate" choice.
+constexpr std::array<JobSpoolingChoice, 9> kOptionNames = {{
+    {"PrnDef", 0},
+    {"On", 1},
+    {"None", 2},
+    {"QuickCopy", 3},
+    {"ProofHold", 4},
+    {jobStorage::storedJob, 5},
+    {jobStorage::privatePrint, 6},
+    {jobStorage::customBox, kCustomBoxSpooling},
+    {"Default", 8},
+}};
+
+} // namespace
 
 PrintTicketDictionary::PrintTicketDictionary() {
     for (std::string_view k : kRecordedKeys)
@@ -70,27 +86,10 @@ void PrintTicketDictionary::setValue(std::string_view k, std::string_view v) {
     if (it != values_.end()) it->second.assign(v);
 }
 
-void BuildAllDictionaries() {
-    DestroyAllDictionaries();
-    printTicketVariables = new PrintTicketDictionary();
-    optionNames = new std::map<std::string, int, std::less<>>{
-        {"PrnDef", 0},       {"On", 1},        {"None", 2},
-        {"QuickCopy", 3},    {"ProofHold", 4}, {"JobStorage", 5},
-        {"PrivatePrint", 6}, {"CustomBox", 7}, {"Default", 8},
-    };
-}
-
-void DestroyAllDictionaries() {
-    delete printTicketVariables;
-    printTicketVariables = nullptr;
-    delete optionNames;
-    optionNames = nullptr;
-}
-
 int jobSpoolingNumber(std::string_view choice) {
-    if (!optionNames) return 0;
-    auto it = optionNames->find(choice);
-    return it == optionNames->end() ? 0 : it->second;
+    for (const JobSpoolingChoice& row : kOptionNames)
+        if (row.name == choice) return row.number;
+    return 0;
 }
 
 } // namespace orv

@@ -26,13 +26,6 @@ class PrintTicketDictionary {
     std::map<std::string, std::string, std::less<>> values_;
 };
 
-// The recorded options and the job spooling choice table of this run.
-extern PrintTicketDictionary* printTicketVariables;
-extern std::map<std::string, int, std::less<>>* optionNames;
-
-void BuildAllDictionaries();
-void DestroyAllDictionaries();
-
 // Job spooling number of a "ZRCollate" choice name; 0 for unknown or empty.
 int jobSpoolingNumber(std::string_view choice);
 

@@ -1,12 +1,13 @@
 #include "TableView.hpp"
 
+#include "Utf8Text.hpp"
+
 namespace orv {
 
 double widthOfText(std::string_view text) {
     double characters = 0;
     for (char c : text)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
-            characters += 1; // UTF-8 lead bytes only
+        if (!isUtf8Continuation(c)) characters += 1; // UTF-8 lead bytes only
     return characters * kCharacterWidth;
 }
 

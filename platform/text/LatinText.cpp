@@ -143,16 +143,6 @@ constexpr Extra kWindows1252Extras[] = {
     {0x0178, {0x9F, "Ydieresis"}},
 };
 
-// The character a whole, valid UTF-8 sequence of `length` bytes stands for.
-char32_t decode(std::string_view sequence) {
-    const auto lead = static_cast<unsigned char>(sequence[0]);
-    if (sequence.size() == 1) return lead;
-    char32_t value = lead & (0x7F >> sequence.size());
-    for (std::size_t k = 1; k < sequence.size(); ++k)
-        value = (value << 6) | (static_cast<unsigned char>(sequence[k]) & 0x3F);
-    return value;
-}
-
 } // namespace
 
 std::optional<LatinGlyph> latinGlyph(char32_t character) {
@@ -176,10 +166,7 @@ LatinText toLatinText(std::string_view utf8) {
         text.validUtf8 = false;
         return text;
     }
-    for (std::size_t i = 0; i < utf8.size();) {
-        const std::size_t length = utf8SequenceLength(static_cast<unsigned char>(utf8[i]));
-        const char32_t character = decode(utf8.substr(i, length));
-        i += length;
+    for (const char32_t character : decodeUtf8(utf8)) {
         if (character < 0x80) {
             text.bytes.push_back(static_cast<char>(character));
         } else if (auto glyph = latinGlyph(character)) {

@@ -156,7 +156,7 @@ TEST(CopyInterleaf, ACopyThatFailsLeavesABlankInterleafAndTheJobGoesOn) {
     job.pages[1] = "%%Page: 2 2\n/Runs Runs 1 add def Runs 1 gt {nosuchname} if\n"
                    "72 72 moveto 144 144 lineto stroke (x) pop [ mark 5 dict begin\nshowpage\n";
     EngineSettings s;
-    s.transparencyinterleavingCode = 2;
+    s.features.transparencyinterleavingCode = interleaveMode::copy;
     s.pageCount = 3;
     std::string out = job.head + runRestOfJob(job.text(), s, tmp);
     GsResult gs = runGhostscript(out, tmp);

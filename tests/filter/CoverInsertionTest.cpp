@@ -35,10 +35,10 @@ struct CoverCase {
 
 void none(EngineSettings&, TestJob&) {}
 void duplex(EngineSettings& s, TestJob&) {
-    s.duplexFlag = true;
+    s.layout.duplexFlag = true;
 }
 void buttonTwo(EngineSettings& s, TestJob&) {
-    s.covermodeButtonState = 2;
+    s.features.covermodeButtonState = coverChoice::frontAndBack;
 }
 
 const CoverCase kCoverCases[] = {
@@ -49,10 +49,10 @@ const CoverCase kCoverCases[] = {
      1,
      8,
      [](EngineSettings& s, TestJob&) {
-         s.covermodeButtonState = 2;
+         s.features.covermodeButtonState = coverChoice::frontAndBack;
          s.backCoverWritten = true;
-         s.transparencyinterleavingCode = 1;
-         s.timediaStr = "\nTI\n";
+         s.features.transparencyinterleavingCode = interleaveMode::blank;
+         s.texts.timediaStr = "\nTI\n";
      },
      {}},
     {"TwoPagesFrontBothSidesNothing", 2, 3, none, {}},
@@ -70,16 +70,16 @@ const CoverCase kCoverCases[] = {
      7,
      5,
      [](EngineSettings& s, TestJob&) {
-         s.nup = 2;
-         s.pdfFlag = true;
+         s.layout.nup = 2;
+         s.layout.pdfFlag = true;
      },
      {{3, kCvWrapped}, {7, kBack}}},
     {"JobSideNupTwoFrontSidesTwoBackSides",
      7,
      15,
      [](EngineSettings& s, TestJob&) {
-         s.nup = 2;
-         s.pdfFlag = true;
+         s.layout.nup = 2;
+         s.layout.pdfFlag = true;
      },
      {{5, kCvWrapped + kBack}}},
     {"BlankFrontOnlyNothing", 4, 16, none, {}},
@@ -96,8 +96,8 @@ const CoverCase kCoverCases[] = {
      4,
      12,
      [](EngineSettings& s, TestJob&) {
-         s.nup = 2;
-         s.covermodeButtonState = 2;
+         s.layout.nup = 2;
+         s.features.covermodeButtonState = coverChoice::frontAndBack;
          s.backCoverWritten = true;
      },
      {}},
@@ -109,11 +109,11 @@ TEST(CoverInsertion, Places) {
         SCOPED_TRACE(c.name);
         TestJob job = TestJob::make(c.pages);
         EngineSettings s;
-        s.covermodeCode = c.cm;
+        s.features.covermodeCode = c.cm;
         s.pageCount = static_cast<uint32_t>(c.pages);
-        s.frontCoverStr = kFront;
-        s.backCoverStr = kBack;
-        s.cvmediaStr = kBodyMedia;
+        s.texts.frontCoverStr = kFront;
+        s.texts.backCoverStr = kBack;
+        s.texts.cvmediaStr = kBodyMedia;
         c.tweak(s, job);
         std::string expected = job.restOf(job.withInsertions(c.expected));
         if (c.cm & 3) expected = afterFirstLine(expected, kFront);
@@ -127,12 +127,12 @@ TEST(CoverInsertion, OnePageTwoSidedBackCoverGetsPageEnd) {
     ScratchDirectory tmp;
     TestJob job = TestJob::make(1);
     EngineSettings s;
-    s.covermodeCode = coverMode::frontOutside;
-    s.covermodeButtonState = 2;
-    s.duplexFlag = true;
+    s.features.covermodeCode = coverMode::frontOutside;
+    s.features.covermodeButtonState = coverChoice::frontAndBack;
+    s.layout.duplexFlag = true;
     s.pageCount = 1;
-    s.frontCoverStr = kFront;
-    s.backCoverStr = kBack;
+    s.texts.frontCoverStr = kFront;
+    s.texts.backCoverStr = kBack;
     EXPECT_EQ(runRestOfJob(job.text(), s, tmp),
               afterFirstLine(job.restOf(job.withInsertions({{2, "\nshowpage\n" + kBack + "\n"}})),
                              kFront));
@@ -145,13 +145,13 @@ TEST(CoverInsertion, ShortPagesInFirstBlockWithInsertionsAndInterleaves) {
     ScratchDirectory tmp;
     TestJob job = TestJob::make(6, "1 1 moveto\n", true);
     EngineSettings s;
-    s.covermodeCode = coverMode::frontOutside;
+    s.features.covermodeCode = coverMode::frontOutside;
     s.pageCount = 6;
-    s.frontCoverStr = kFront;
-    s.cvmediaStr = kBodyMedia;
-    s.pageinsertCode = 0;
-    s.pageinsertValue = "4,";
-    s.transparencyinterleavingCode = 1;
+    s.texts.frontCoverStr = kFront;
+    s.texts.cvmediaStr = kBodyMedia;
+    s.features.pageinsertCode = 0;
+    s.features.pageinsertValue = "4,";
+    s.features.transparencyinterleavingCode = interleaveMode::blank;
     const std::string insert = "save\ncurrentpagedevice\n" + EngineSettings::kPimedia +
                                "\nshowpage\nsetpagedevice\nrestore\n";
     const std::string interleaf = "save\ncurrentpagedevice\n" + EngineSettings::kTimedia +
@@ -171,11 +171,11 @@ TEST(CoverInsertion, CoversThenCopyInterleavesRepeatTheirOwnPage) {
     TestJob job = TestJob::make(4);
     job.placeMarkerAt(3, 2 * 4096 + 10);
     EngineSettings s;
-    s.covermodeCode = coverMode::frontOutside;
+    s.features.covermodeCode = coverMode::frontOutside;
     s.pageCount = 4;
-    s.frontCoverStr = kFront;
-    s.cvmediaStr = kBodyMedia;
-    s.transparencyinterleavingCode = 2;
+    s.texts.frontCoverStr = kFront;
+    s.texts.cvmediaStr = kBodyMedia;
+    s.features.transparencyinterleavingCode = interleaveMode::copy;
     // Page 1 is the front cover: it gets no copy.
     std::string expected = afterFirstLine(
         job.restOf(job.withInsertions({{2, kCvWrapped + kNoteShowpage},
@@ -192,10 +192,10 @@ TEST(CoverInsertion, GeneratedWordsStaySeparate) {
     ScratchDirectory tmp;
     TestJob job = TestJob::make(3);
     EngineSettings s;
-    s.covermodeCode = coverMode::blankFrontAndBack;
-    s.duplexFlag = true;
+    s.features.covermodeCode = coverMode::blankFrontAndBack;
+    s.layout.duplexFlag = true;
     s.pageCount = 3;
-    s.backCoverStr = "showpage";
+    s.texts.backCoverStr = "showpage";
     EXPECT_EQ(runRestOfJob(job.text(), s, tmp),
               job.restOf(job.withInsertions({{4, "\nshowpage\nshowpage\n"}})));
     EXPECT_EQ(wrapText("%@showpage", "x"), "x\nshowpage");
@@ -217,12 +217,12 @@ TEST(CoverInsertion, GhostscriptSheetSides) {
         SCOPED_TRACE(c.name);
         TestJob job = TestJob::make(4);
         EngineSettings s;
-        s.covermodeCode = c.cm;
-        s.covermodeButtonState = c.button;
+        s.features.covermodeCode = c.cm;
+        s.features.covermodeButtonState = c.button;
         s.pageCount = 4;
-        s.frontCoverStr = kFront;
-        s.backCoverStr = kBack;
-        s.cvmediaStr = kBodyMedia;
+        s.texts.frontCoverStr = kFront;
+        s.texts.backCoverStr = kBack;
+        s.texts.cvmediaStr = kBodyMedia;
         GsResult gs = runGhostscript(job.head + runRestOfJob(job.text(), s, tmp), tmp);
         EXPECT_EQ(gs.status, 0) << gs.out;
         EXPECT_EQ(gs.pages, c.pages);

@@ -206,13 +206,13 @@ TEST(CoverText, OnePageReductionTable) {
     for (const auto& c : cases) {
         PrintableDataConverter converter;
         converter.jobInfo.originalPageCount = 1;
-        converter.covermodeCode = c.before;
+        converter.features.covermodeCode = c.before;
         cover::reduceForOnePage(converter);
-        EXPECT_EQ(converter.covermodeCode, c.after) << c.before;
+        EXPECT_EQ(converter.features.covermodeCode, c.after) << c.before;
         converter.jobInfo.originalPageCount = 2;
-        converter.covermodeCode = c.before;
+        converter.features.covermodeCode = c.before;
         cover::reduceForOnePage(converter);
-        EXPECT_EQ(converter.covermodeCode, c.before);
+        EXPECT_EQ(converter.features.covermodeCode, c.before);
     }
 }
 

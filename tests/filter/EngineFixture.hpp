@@ -19,21 +19,23 @@
 
 using namespace orv;
 
+// The converter's groups as the setup pass leaves them for the page engine;
+// runRestOfJob sets each group at once. By default no feature is on, the
+// front cover is chosen alone, one page a side one-sided, with the interleaf
+// and insert media as the setup pass captures them.
 struct EngineSettings {
-    int32_t covermodeCode = 0;
-    int32_t covermodeButtonState = 1;
-    int32_t transparencyinterleavingCode = 0;
-    int32_t pageinsertCode = -1;
-    std::string pageinsertValue;
-    int32_t nup = 1;
-    bool duplexFlag = false;
-    bool pdfFlag = false;
-    bool borderFlag = false;
+    PrintableDataConverter::FeatureCodes features;
+    PrintableDataConverter::LayoutFlags layout;
+    PrintableDataConverter::PreparedTexts texts;
     bool backCoverWritten = false;
     uint32_t pageCount = 0;
-    std::string frontCoverStr, backCoverStr, cvmediaStr;
-    std::string timediaStr = kTimedia;
-    std::string pimediaStr = kPimedia;
+
+    EngineSettings() {
+        features.covermodeButtonState = coverChoice::frontOnly;
+        layout.nup = 1;
+        texts.timediaStr = kTimedia;
+        texts.pimediaStr = kPimedia;
+    }
 
     // Media selections in the form the setup pass builds them.
     static inline const std::string kTimedia =
@@ -123,23 +125,11 @@ inline std::string runRestOfJob(const std::string& spool, const EngineSettings& 
     int out = ::open(tmp.file("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     PrintableDataConverter c(std::make_shared<FileHandle>(in, true, "spool"),
                              std::make_shared<FileHandle>(out, true, "out"));
-    c.covermodeCode = s.covermodeCode;
-    c.covermodeButtonState = s.covermodeButtonState;
-    c.transparencyinterleavingCode = s.transparencyinterleavingCode;
-    c.pageinsertCode = s.pageinsertCode;
-    c.pageinsertValue = s.pageinsertValue;
-    c.hasPageinsertValue = s.pageinsertCode >= 0;
-    c.nup = s.nup;
-    c.duplexFlag = s.duplexFlag;
-    c.pdfFlag = s.pdfFlag;
-    c.borderFlag = s.borderFlag;
-    c.backCoverWritten = s.backCoverWritten;
+    c.features = s.features;
+    c.layout = s.layout;
+    c.texts = s.texts;
+    c.progress.backCoverWritten = s.backCoverWritten;
     c.jobInfo.originalPageCount = s.pageCount;
-    c.frontCoverStr = s.frontCoverStr;
-    c.backCoverStr = s.backCoverStr;
-    c.cvmediaStr = s.cvmediaStr;
-    c.timediaStr = s.timediaStr;
-    c.pimediaStr = s.pimediaStr;
     // Where the setup pass leaves the reader: on the line after "%%EndSetup".
     for (const Line* line = c.printableData->nextLine(); line; line = c.printableData->nextLine())
         if (hasPrefix(*line, "%%EndSetup")) {

@@ -318,18 +318,18 @@ TEST(FilterEntry, PageCountFromTail) {
         EXPECT_EQ(pageCountFromTail(c.window), c.count) << c.window;
 }
 
-// Spools `job` through dumpRawPrintableIntoTempFile and returns totalPageNum.
+// Spools `job` through dumpRawPrintableIntoTempFile and returns the page count.
 int32_t spoolAndCount(const std::string& job) {
     ScratchDirectory tmp;
     writeFile(tmp.file("in"), job);
-    setPrintableData(tmp.file("in").c_str());
+    auto in = std::make_shared<FileHandle>(open(tmp.file("in").c_str(), O_RDONLY), true, "in");
     int fd = open(tmp.file("spool").c_str(), O_RDWR | O_CREAT, 0600);
     auto spool = std::make_shared<FileHandle>(fd, true, "spool");
-    dumpRawPrintableIntoTempFile(spool);
-    glPrintableData.reset();
+    const SpoolCopy copy = dumpRawPrintableIntoTempFile(in, spool);
+    EXPECT_EQ(copy.size, static_cast<int64_t>(job.size()));
     EXPECT_EQ(lseek(fd, 0, SEEK_CUR), 0);
     EXPECT_EQ(readFile(tmp.file("spool")), job);
-    return totalPageNum;
+    return copy.pageCount;
 }
 
 TEST(FilterEntry, SpoolingCopiesTheJobAndReadsItsTail) {

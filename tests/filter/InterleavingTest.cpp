@@ -102,28 +102,28 @@ const InterleafCase kBlankCases[] = {
     {"NupTwoSidesEspshowpage",
      3,
      none,
-     [](EngineSettings& s) { s.nup = 2; },
+     [](EngineSettings& s) { s.layout.nup = 2; },
      {{2, kBlankEsp}, {3, kBlankEsp}, {4, kBlankEsp}}},
     // pstops (or pdftopdf) laid the job out: the markers and the count are sheets.
     {"PlainTwoUpEverySheet",
      2,
      none,
-     [](EngineSettings& s) { s.nup = 2; },
+     [](EngineSettings& s) { s.layout.nup = 2; },
      {{2, kBlankEsp}, {3, kBlankEsp}}},
     {"JobSideNupFivePages",
      5,
      none,
      [](EngineSettings& s) {
-         s.nup = 2;
-         s.pdfFlag = true;
+         s.layout.nup = 2;
+         s.layout.pdfFlag = true;
      },
      {{3, kBlankNup}, {5, kBlankNup}, {6, kBlankNup}}},
     {"JobSideNupFourPagesLastSheetToo",
      4,
      none,
      [](EngineSettings& s) {
-         s.nup = 2;
-         s.pdfFlag = true;
+         s.layout.nup = 2;
+         s.layout.pdfFlag = true;
      },
      {{3, kBlankNup}, {5, kBlankNup}}},
     {"PageCountZeroNoTrailerInterleaf",
@@ -140,7 +140,7 @@ TEST(Interleaving, BlankInterleafPlaces) {
         TestJob job = TestJob::make(c.pages);
         c.shape(job);
         EngineSettings s;
-        s.transparencyinterleavingCode = 1;
+        s.features.transparencyinterleavingCode = interleaveMode::blank;
         s.pageCount = static_cast<uint32_t>(job.pages.size());
         c.settings(s);
         EXPECT_EQ(runRestOfJob(job.text(), s, tmp), job.restOf(job.withInsertions(c.expected)));
@@ -156,7 +156,7 @@ TEST(Interleaving, EveryBoundaryWhateverTheChunkBorders) {
         TestJob job = TestJob::make(9, std::string(700, ' ') + "0 0 moveto\n", true);
         job.head.insert(job.head.size() - 11, "%" + std::string(shift, 'h') + "\n");
         EngineSettings s;
-        s.transparencyinterleavingCode = 1;
+        s.features.transparencyinterleavingCode = interleaveMode::blank;
         s.pageCount = 9;
         std::map<int, std::string> expected;
         for (int k = 2; k <= 10; ++k)
@@ -188,7 +188,7 @@ TEST(Interleaving, CopyInterleafRepeatsEachPage) {
         TestJob job = TestJob::make(3);
         if (borderPage) job.placeMarkerAt(borderPage, 2 * 4096 - 5);
         EngineSettings s;
-        s.transparencyinterleavingCode = 2;
+        s.features.transparencyinterleavingCode = interleaveMode::copy;
         s.pageCount = 3;
         EXPECT_EQ(runRestOfJob(job.text(), s, tmp), copyInterleaved(job));
     }
@@ -198,7 +198,7 @@ TEST(Interleaving, CopyOfALongPageSpanningChunks) {
     ScratchDirectory tmp;
     TestJob job = TestJob::make(2, std::string(3 * 4096, 'x') + "\n");
     EngineSettings s;
-    s.transparencyinterleavingCode = 2;
+    s.features.transparencyinterleavingCode = interleaveMode::copy;
     s.pageCount = 2;
     EXPECT_EQ(runRestOfJob(job.text(), s, tmp), copyInterleaved(job));
 }
@@ -209,7 +209,7 @@ TEST(Interleaving, GhostscriptRendersTwoSidesPerPage) {
         SCOPED_TRACE(mode);
         TestJob job = TestJob::make(4);
         EngineSettings s;
-        s.transparencyinterleavingCode = mode;
+        s.features.transparencyinterleavingCode = mode;
         s.pageCount = 4;
         std::string out = job.head + runRestOfJob(job.text(), s, tmp);
         GsResult gs = runGhostscript(out, tmp);

@@ -93,8 +93,8 @@ const InsertCase kInsertCases[] = {
      "4,",
      false,
      [](EngineSettings& s, TestJob&) {
-         s.nup = 2;
-         s.pdfFlag = true;
+         s.layout.nup = 2;
+         s.layout.pdfFlag = true;
      },
      {{3, "save\ncurrentpagedevice\nfinalpage\nshowpage\n" + P + "\nshowpage" + kRestart +
               "setpagedevice\nrestore\n"}}},
@@ -128,7 +128,7 @@ const InsertCase kInsertCases[] = {
      0,
      "5,6,",
      false,
-     [](EngineSettings& s, TestJob&) { s.nup = 2; },
+     [](EngineSettings& s, TestJob&) { s.layout.nup = 2; },
      {{3, "save\ncurrentpagedevice\n" + P + "\nESPshowpage\nsetpagedevice\nrestore\n"}}},
     {"Mode7InsertsNothing", 7, "3,", false, none, {}},
     {"PageOneListedBlocksList", 0, "1,5,", false, none, {}},
@@ -146,9 +146,9 @@ TEST(PageInsertion, Places) {
         SCOPED_TRACE(c.name);
         TestJob job = TestJob::make(10);
         EngineSettings s;
-        s.pageinsertCode = c.mode;
-        s.pageinsertValue = c.list;
-        s.duplexFlag = c.duplex;
+        s.features.pageinsertCode = c.mode;
+        s.features.pageinsertValue = c.list;
+        s.layout.duplexFlag = c.duplex;
         s.pageCount = 10;
         c.tweak(s, job);
         EXPECT_EQ(runRestOfJob(job.text(), s, tmp), job.restOf(job.withInsertions(c.expected)));
@@ -161,11 +161,11 @@ TEST(PageInsertion, ClosingBeforeBackCoverInOneChunk) {
     ScratchDirectory tmp;
     TestJob job = TestJob::make(5);
     EngineSettings s;
-    s.covermodeCode = coverMode::backOutside;
-    s.covermodeButtonState = 2;
-    s.backCoverStr = "\nBACK\n";
-    s.pageinsertCode = 1;
-    s.pageinsertValue = "2,4,";
+    s.features.covermodeCode = coverMode::backOutside;
+    s.features.covermodeButtonState = coverChoice::frontAndBack;
+    s.texts.backCoverStr = "\nBACK\n";
+    s.features.pageinsertCode = 1;
+    s.features.pageinsertValue = "2,4,";
     s.pageCount = 5;
     EXPECT_EQ(runRestOfJob(job.text(), s, tmp),
               job.restOf(job.withInsertions({{2, "save\ncurrentpagedevice\n" + P + "\n"},
@@ -184,8 +184,8 @@ TEST(PageInsertion, GhostscriptSheetSides) {
         SCOPED_TRACE(c.mode);
         TestJob job = TestJob::make(6);
         EngineSettings s;
-        s.pageinsertCode = c.mode;
-        s.pageinsertValue = "2,5,";
+        s.features.pageinsertCode = c.mode;
+        s.features.pageinsertValue = "2,5,";
         s.pageCount = 6;
         GsResult gs = runGhostscript(job.head + runRestOfJob(job.text(), s, tmp), tmp);
         EXPECT_EQ(gs.status, 0) << gs.out;

@@ -56,13 +56,11 @@ TEST(PrintTicketParser, UnknownKeysChangeNothingAndMissingInputFails) {
 }
 
 TEST(PrintTicketParser, JobSpoolingChoices) {
-    BuildAllDictionaries();
     EXPECT_EQ(jobSpoolingNumber("PrivatePrint"), 6);
     EXPECT_EQ(jobSpoolingNumber("CustomBox"), 7);
     EXPECT_EQ(jobSpoolingNumber("Default"), 8);
     EXPECT_EQ(jobSpoolingNumber("privateprint"), 0);
     EXPECT_EQ(jobSpoolingNumber(""), 0);
-    DestroyAllDictionaries();
 }
 
 TEST(PrintTicketParser, WatermarkTextCleanUp) {

@@ -1,5 +1,5 @@
 // The text rules shared by the filter, the dialog layer, the panels and the
-// host: one decimal reader, one UTF-8 check.
+// host: one decimal reader, one UTF-8 check and codec.
 #include "DecimalText.hpp"
 #include "Utf8Text.hpp"
 
@@ -85,6 +85,18 @@ TEST(Utf8Text, StrictCheckAndUtf16Length) {
     EXPECT_EQ(utf16Length("\xc3"), 1u) << "a cut sequence counts as one";
     EXPECT_EQ(utf8SequenceLength(0xe2), 3u);
     EXPECT_EQ(utf8SequenceLength(0x80), 1u);
+}
+
+TEST(Utf8Text, DecodesAndEncodesEveryLengthAndTellsContinuationBytes) {
+    const std::string_view text = "A\xc3\xb6\xe2\x82\xac\xf0\x9f\x98\x80";
+    const std::u32string characters = {U'A', U'\u00f6', U'\u20ac', U'\U0001F600'};
+    EXPECT_EQ(decodeUtf8(text), characters);
+    EXPECT_EQ(encodeUtf8(characters), text);
+    EXPECT_EQ(encodeUtf8(U"\U0010FFFF\u07ff\u0800"), "\xf4\x8f\xbf\xbf\xdf\xbf\xe0\xa0\x80");
+    EXPECT_TRUE(isUtf8Continuation('\x80'));
+    EXPECT_TRUE(isUtf8Continuation('\xbf'));
+    EXPECT_FALSE(isUtf8Continuation('\xc3'));
+    EXPECT_FALSE(isUtf8Continuation('A'));
 }
 
 } // namespace
