@@ -5,6 +5,7 @@
 // showpage tells, for every rendered page, which job page it carries and from
 // which media it is taken.
 #include "ChainHarness.hpp"
+#include "PdehostRun.hpp"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -65,26 +66,12 @@ class PublishingToPaper : public ChainTest<> {
     // The dialog: pdehost with the publishing panel on the queue's PPD.
     std::vector<std::string> dialogOptions(const std::string& settings, const std::string& script) {
         writeFile(scratch.file("settings"), settings);
-        ProgramRun run;
-        run.arguments = {PDEHOST_PATH,  "--ppd", ppd, "--settings", scratch.file("settings"),
-                         "OXPublishing"};
-        run.input = script;
-        ProgramResult r = runProgram(run);
+        auto r = orv::test::runPdehost({.deliverables = {"OXPublishing"},
+                                        .ppd = ppd,
+                                        .settingsFile = scratch.file("settings"),
+                                        .script = script});
         EXPECT_EQ(r.exitStatus, 0) << r.out << r.err;
-        std::string last = r.out.substr(0, r.out.find_last_not_of('\n') + 1);
-        last = last.substr(last.find_last_of('\n') + 1);
-        // Words are separated by unescaped spaces; cupsfilter reads the escapes again.
-        std::vector<std::string> words(1);
-        for (std::size_t i = 0; i < last.size(); ++i) {
-            if (last[i] == '\\' && i + 1 < last.size()) {
-                words.back() += last.substr(i++, 2);
-            } else if (last[i] == ' ') {
-                words.emplace_back();
-            } else {
-                words.back() += last[i];
-            }
-        }
-        return words;
+        return r.optionWords();
     }
 
     // The printer-ready job as Ghostscript renders it.

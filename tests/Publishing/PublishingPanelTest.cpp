@@ -6,10 +6,9 @@
 #include "Bundle.hpp"
 #include "ControlDriver.hpp"
 #include "HelpBooks.hpp"
+#include "PanelDialog.hpp"
 #include "PopUpButton.hpp"
-#include "PrintDialog.hpp"
 #include "RadioMatrix.hpp"
-#include "RunProgram.hpp"
 #include "TabView.hpp"
 #include "TextField.hpp"
 
@@ -25,67 +24,15 @@ const std::string kPublishingPPD = FIXTURES_DIR "/publishing.ppd";
 const std::string kNoCoverMediaPPD = FIXTURES_DIR "/no-cover-media.ppd";
 const std::string kNoMediaPPD = PANEL_COMMON_FIXTURES_DIR "/ab.ppd";
 
-using Settings = std::map<std::string, std::string>;
+using orv::test::Settings;
 using SummaryEntry = std::pair<std::string, std::string>;
 constexpr const char* kTwoSided = "DuplexNoTumble";
 
-class Dialog {
-  public:
-    explicit Dialog(const Settings& settings = {}, const std::string& ppd = kPublishingPPD) {
-        clearShownAlerts();
-        for (const auto& [key, value] : settings)
-            host().printSettings().setValue(key, std::string_view(value));
-        if (auto error = host().openPPD(ppd)) ADD_FAILURE() << *error;
-        if (auto error = dialog_.addDeliverable("OXPublishing", {PUBLISHING_PLUGIN_DIR}))
-            ADD_FAILURE() << *error;
-        panel_ = dialog_.findPanel("OXPublishing");
-        if (!panel_) throw std::runtime_error("no publishing panel");
-    }
-
-    DialogHost& host() { return dialog_.host(); }
-    PDEPanel& panel() { return *panel_; }
-    // The dialog opens on the panel: restore, then show.
-    Dialog& open() {
-        dialog_.restoreAll();
-        dialog_.show(*panel_);
-        return *this;
-    }
-    bool save() { return panel_->saveValuesAndReturnError(); }
-
-    View& control(std::string_view name) {
-        View* view = panel_->outletView(name);
-        if (!view) throw std::runtime_error("no control " + std::string(name));
-        return *view;
-    }
-    template <class C> C& as(std::string_view name) { return dynamic_cast<C&>(control(name)); }
-    CheckBox& box(std::string_view name) { return as<CheckBox>(name); }
-    PopUpButton& popUp(std::string_view name) { return as<PopUpButton>(name); }
-
-    // Drives a control as a user would; a refusal fails the test.
-    void tick(std::string_view name, bool on = true) {
-        expectActed(drive::tick(control(name), on));
-    }
-    void select(std::string_view name, std::string_view item) {
-        expectActed(drive::select(control(name), item));
-    }
-    void type(std::string_view name, std::string_view text) {
-        expectActed(drive::type(control(name), text));
-    }
-    // Another pane of the dialog changes a setting; the panel sees it when shown again.
-    void changeSetting(std::string_view key, std::optional<std::string_view> value) {
-        host().printSettings().setValue(key, value);
-        host().markPPD();
-    }
-    void showAgain() { dialog_.show(*panel_); }
-
-    std::optional<std::string> setting(std::string_view key) {
-        return host().printSettings().value(key);
-    }
-
-  private:
-    static void expectActed(const drive::Error& error) { EXPECT_EQ(error, std::nullopt) << *error; }
-    PrintDialog dialog_;
-    PDEPanel* panel_ = nullptr;
+// The built OXPublishing deliverable in a dialog of its own, on the fixture
+// PPD unless a test names another.
+struct Dialog : orv::test::PanelDialog {
+    explicit Dialog(const Settings& settings = {}, const std::string& ppd = kPublishingPPD)
+        : PanelDialog("OXPublishing", PUBLISHING_PLUGIN_DIR, {ppd, settings, ""}) {}
 };
 
 // A box as "ticked/enabled" words, so one comparison shows both.
@@ -377,7 +324,7 @@ TEST_P(PublishingRestore, ShowsTheStoredStateInTheControls) {
 TEST_P(PublishingRestore, RestoreBeforeTheViewReachesTheControls) {
     Dialog d(GetParam().settings);
     d.panel().restoreValuesAndReturnError();
-    d.showAgain();
+    d.show();
     GetParam().check(d);
 }
 
@@ -412,7 +359,7 @@ struct TwoSidedRuleCase {
 };
 
 const TwoSidedRuleCase kTwoSidedRuleCases[] = {
-    {"ShownAgain", [](Dialog& d) { d.showAgain(); }},
+    {"ShownAgain", [](Dialog& d) { d.show(); }},
     {"TabChange", [](Dialog& d) { d.select("tabView", "Page Insert"); }},
     {"FrontCoverChosen", [](Dialog& d) { d.select("CmFrontandBackMatrix", "Front Cover"); }},
     {"FrontAndBackCoversChosen",
@@ -477,7 +424,7 @@ TEST(PublishingControls, CoverChoiceSetsWhichSidesCanBePrinted) {
         EXPECT_EQ(boxState(d, "CmFrontInside"), c.frontInside);
         EXPECT_EQ(boxState(d, "CmBackOutside"), c.backOutside);
         EXPECT_EQ(boxState(d, "CmBackInside"), c.backInside);
-        d.showAgain(); // updateUI agrees with the action
+        d.show(); // updateUI agrees with the action
         EXPECT_EQ(boxState(d, "CmFrontInside"), c.frontInside);
         EXPECT_EQ(boxState(d, "CmBackOutside"), c.backOutside);
         EXPECT_EQ(boxState(d, "CmBackInside"), c.backInside);
@@ -658,7 +605,7 @@ TEST(PublishingMedia, TheSlotAConstraintForbidsDisablesItsMediaItems) {
                                         "Tray 2", "Tray 3"}));
 
     d.changeSetting("MediaType", "Plain");
-    d.showAgain();
+    d.show();
     EXPECT_EQ(itemStates(d.popUp("CmMediaType"))[2], "Tray 1");
     EXPECT_EQ(itemStates(d.popUp("PiMediaType"))[2], "Tray 1");
 }
