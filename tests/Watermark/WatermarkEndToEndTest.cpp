@@ -2,6 +2,7 @@
 // shipped PPD, the option list it prints goes through CUPS's cupsfilter with
 // the built orvfilter, and Ghostscript renders every page of the result.
 #include "ChainHarness.hpp"
+#include "PdehostRun.hpp"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -16,18 +17,15 @@ class WatermarkEndToEnd : public ChainTest<> {
   protected:
     // The dialog: the panel's script, then print. Answers the option list.
     std::string dialog(const std::string& script) {
-        ProgramRun run;
-        run.arguments = {PDEHOST_PATH,   "--ppd",   shippedPpd(),
-                         "--plugin-dir", PANEL_DIR, "OXWatermark"};
-        run.input = script + "print\n";
-        ProgramResult r = runProgram(run);
+        auto r = orv::test::runPdehost({.deliverables = {"OXWatermark"},
+                                        .ppd = shippedPpd(),
+                                        .pluginDir = PANEL_DIR,
+                                        .script = script + "print\n"});
         EXPECT_EQ(r.exitStatus, 0) << r.err;
         EXPECT_NE(r.err.find("print: accepted\n"), std::string::npos) << r.err;
         // Standard output carries the option list alone.
-        std::string out = r.out;
-        if (!out.empty() && out.back() == '\n') out.pop_back();
-        EXPECT_EQ(out.find('\n'), std::string::npos) << out;
-        return out;
+        EXPECT_EQ(r.out, r.optionList() + "\n");
+        return r.optionList();
     }
 
     // The sample job through the chain with the dialog's options.

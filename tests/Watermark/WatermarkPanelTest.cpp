@@ -1,10 +1,12 @@
 // The watermark panel in the real host on fixture PPDs: menus from the nine
 // PPD options, the colour rules, repeat, transparency, restore and save.
+#include "Alert.hpp"
 #include "HelpBooks.hpp"
 #include "RunProgram.hpp"
 #include "WatermarkDialog.hpp"
 
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -29,7 +31,7 @@ std::vector<std::string> titles(const PopUpButton& menu) {
 // What a control shows, as one text: a menu's selected title, a field's
 // text, a check box's state.
 std::string shown(WatermarkDialog& d, const std::string& name) {
-    View* view = d.panel->panelView()->findView(name);
+    View* view = &d.control(name);
     if (auto* menu = dynamic_cast<PopUpButton*>(view)) return menu->titleOfSelectedItem();
     if (auto* field = dynamic_cast<TextField*>(view)) return field->stringValue();
     if (auto* box = dynamic_cast<CheckBox*>(view)) return box->state() ? "ticked" : "unticked";
@@ -41,16 +43,16 @@ const char* const kMenus[] = {"WmTextPopUp", "WmFontPopUp",        "WmColorPopUp
 
 TEST(WatermarkPanel, FrameNameSummaryAndHelp) {
     WatermarkDialog d(kWatermarkPPD);
-    EXPECT_EQ(d.panel->panelKind(), "com.orvanta.pde.OXWatermark.WatermarkKind");
-    EXPECT_EQ(d.panel->panelName(), "Watermark");
-    EXPECT_EQ(d.panel->supportedPPDOptionKeys(),
+    EXPECT_EQ(d.panel().panelKind(), "com.orvanta.pde.OXWatermark.WatermarkKind");
+    EXPECT_EQ(d.panel().panelName(), "Watermark");
+    EXPECT_EQ(d.panel().supportedPPDOptionKeys(),
               (std::vector<std::string>{"WmText", "WmFont", "WmColor", "WmType", "WmAngle",
                                         "WmFlag", "WmSize", "WmTransparent", "WmIntensity"}));
-    EXPECT_EQ(d.panel->summaryInfo(), (SummaryInfo{{"Watermark", "Off"}}));
+    EXPECT_EQ(d.panel().summaryInfo(), (SummaryInfo{{"Watermark", "Off"}}));
     d.tick("WatermarkCheckBox");
-    EXPECT_EQ(d.panel->summaryInfo(), (SummaryInfo{{"Watermark", "On"}}));
+    EXPECT_EQ(d.panel().summaryInfo(), (SummaryInfo{{"Watermark", "On"}}));
 
-    EXPECT_FALSE(d.panel->shouldShowHelp());
+    EXPECT_FALSE(d.panel().shouldShowHelp());
     ASSERT_FALSE(shownHelpPages().empty());
     EXPECT_EQ(shownHelpPages().back(), std::filesystem::path(PANEL_DIR) /
                                            "OXWatermark.bundle/Help/Watermark Help/index.html");
@@ -59,15 +61,15 @@ TEST(WatermarkPanel, FrameNameSummaryAndHelp) {
 
 TEST(WatermarkPanel, MenusComeFromTheNineOptionsWithTheirDefaults) {
     WatermarkDialog d(kWatermarkPPD);
-    EXPECT_EQ(titles(d.menu("WmTextPopUp")),
+    EXPECT_EQ(titles(d.popUp("WmTextPopUp")),
               (std::vector<std::string>{"CONFIDENTIAL", "DRAFT", "COPY"}));
-    EXPECT_EQ(titles(d.menu("WmFontPopUp")),
+    EXPECT_EQ(titles(d.popUp("WmFontPopUp")),
               (std::vector<std::string>{"Helvetica Bold", "Times Roman"}));
-    EXPECT_EQ(titles(d.menu("WmColorPopUp")), (std::vector<std::string>{"Red", "Blue", "Black"}));
-    EXPECT_EQ(titles(d.menu("WmTransparentPopUp")),
+    EXPECT_EQ(titles(d.popUp("WmColorPopUp")), (std::vector<std::string>{"Red", "Blue", "Black"}));
+    EXPECT_EQ(titles(d.popUp("WmTransparentPopUp")),
               (std::vector<std::string>{"Transparent", "Solid"}))
         << "listed in reverse PPD order";
-    EXPECT_EQ(d.menu("WmIntensityPopUp").numberOfItems(), 4);
+    EXPECT_EQ(d.popUp("WmIntensityPopUp").numberOfItems(), 4);
     EXPECT_EQ(d.stepper().minValue(), 0);
     EXPECT_EQ(d.stepper().maxValue(), 180);
     EXPECT_EQ(d.stepper().increment(), 15);
@@ -82,18 +84,18 @@ TEST(WatermarkPanel, MenusComeFromTheNineOptionsWithTheirDefaults) {
     for (const auto& [name, title] : selections)
         EXPECT_EQ(shown(d, name), title) << name;
     for (const char* name : kMenus)
-        EXPECT_FALSE(d.menu(name).isEnabled()) << name;
+        EXPECT_FALSE(d.popUp(name).isEnabled()) << name;
     EXPECT_FALSE(d.stepper().isEnabled());
     EXPECT_FALSE(d.box("WatermarkRepeat").isEnabled());
     EXPECT_TRUE(d.box("WatermarkCheckBox").isEnabled());
-    EXPECT_TRUE(d.control<TextField>("WmUnavailableNote").isHidden());
+    EXPECT_TRUE(d.as<TextField>("WmUnavailableNote").isHidden());
 
     // On with the default transparent item: the style is forced to its first item.
     d.tick("WatermarkCheckBox");
     for (const char* name : {"WmTextPopUp", "WmFontPopUp", "WmColorPopUp", "WmSizePopUp",
                              "WmTransparentPopUp", "WmIntensityPopUp"})
-        EXPECT_TRUE(d.menu(name).isEnabled()) << name;
-    EXPECT_FALSE(d.menu("WmTypePopUp").isEnabled());
+        EXPECT_TRUE(d.popUp(name).isEnabled()) << name;
+    EXPECT_FALSE(d.popUp("WmTypePopUp").isEnabled());
     EXPECT_TRUE(d.stepper().isEnabled());
     EXPECT_TRUE(d.angleText().isEnabled());
     EXPECT_TRUE(d.box("WatermarkRepeat").isEnabled());
@@ -129,7 +131,7 @@ TEST(WatermarkPanel, ColoursOnlyForAColourDevicePrintingInColour) {
         if (c.colorModel) settings["ColorModel"] = *c.colorModel;
 
         WatermarkDialog d(dir.file("colour.ppd"), settings);
-        PopUpButton& colours = d.menu("WmColorPopUp");
+        PopUpButton& colours = d.popUp("WmColorPopUp");
         EXPECT_EQ(colours.isItemEnabled(0), c.colourUsable);
         EXPECT_EQ(colours.isItemEnabled(1), c.colourUsable);
         EXPECT_TRUE(colours.isItemEnabled(2)) << "the last colour is always usable";
@@ -149,19 +151,19 @@ TEST(WatermarkPanel, ColourModeFromTheMarkedChoiceAndTheOtherPanes) {
     writeFile(dir.file("grey-queue.ppd"), ppd);
     {
         WatermarkDialog d(dir.file("grey-queue.ppd"), with(kOn, {{"WmColor", "Red"}}));
-        EXPECT_FALSE(d.menu("WmColorPopUp").isItemEnabled(0));
+        EXPECT_FALSE(d.popUp("WmColorPopUp").isItemEnabled(0));
         EXPECT_EQ(d.selectedTitle("WmColorPopUp"), "Black");
     }
 
     WatermarkDialog d(kWatermarkPPD, kOn);
     d.select("WmColorPopUp", "Red");
-    ASSERT_EQ(d.dialog.host().changeSetting("ColorModel", "Gray"), std::nullopt);
+    ASSERT_EQ(d.host().changeSetting("ColorModel", "Gray"), std::nullopt);
     d.show();
-    EXPECT_FALSE(d.menu("WmColorPopUp").isItemEnabled(0));
+    EXPECT_FALSE(d.popUp("WmColorPopUp").isItemEnabled(0));
     EXPECT_EQ(d.selectedTitle("WmColorPopUp"), "Black");
-    ASSERT_EQ(d.dialog.host().changeSetting("ColorModel", "CMYK"), std::nullopt);
+    ASSERT_EQ(d.host().changeSetting("ColorModel", "CMYK"), std::nullopt);
     d.show();
-    EXPECT_TRUE(d.menu("WmColorPopUp").isItemEnabled(0));
+    EXPECT_TRUE(d.popUp("WmColorPopUp").isItemEnabled(0));
     d.select("WmColorPopUp", "Blue");
     ASSERT_TRUE(d.save());
     EXPECT_EQ(d.setting("WmColor"), "Blue");
@@ -172,11 +174,11 @@ TEST(WatermarkPanel, ColourModeFromTheMarkedChoiceAndTheOtherPanes) {
 TEST(WatermarkPanel, GreyscaleChosenElsewhereHoldsAtSave) {
     WatermarkDialog d(kWatermarkPPD, kOn);
     d.select("WmColorPopUp", "Red");
-    ASSERT_EQ(d.dialog.host().changeSetting("ColorModel", "Gray"), std::nullopt);
+    ASSERT_EQ(d.host().changeSetting("ColorModel", "Gray"), std::nullopt);
     ASSERT_TRUE(d.save());
     EXPECT_EQ(d.setting("WmColor"), "Black");
     EXPECT_EQ(d.selectedTitle("WmColorPopUp"), "Black");
-    EXPECT_FALSE(d.menu("WmColorPopUp").isItemEnabled(0));
+    EXPECT_FALSE(d.popUp("WmColorPopUp").isItemEnabled(0));
 }
 
 // The fixture forbids a transparent watermark on two-sided (long edge)
@@ -192,7 +194,7 @@ TEST(WatermarkPanel, AChoiceTheHostRefusesUnderTheConstraintsStopsTheSave) {
               "The printer cannot use Watermark Transparency \"Transparent\" with the other print "
               "settings. Choose another Watermark Transparency, or change the setting it conflicts "
               "with.");
-    EXPECT_EQ(d.dialog.host().refusals(),
+    EXPECT_EQ(d.host().refusals(),
               std::vector<std::string>{"WmTransparent=True conflicts with Duplex=DuplexNoTumble"});
     EXPECT_EQ(d.setting("WmTransparent"), std::nullopt);
     EXPECT_EQ(d.setting("WmIntensity"), std::nullopt) << "nothing after the refused choice";
@@ -207,8 +209,8 @@ TEST(WatermarkPanel, AChoiceTheHostRefusesUnderTheConstraintsStopsTheSave) {
 
 TEST(WatermarkPanel, RepeatForcesTheAngleToZero) {
     WatermarkDialog d(kWatermarkPPD, kOn);
-    d.step("up");
-    d.step("up");
+    d.step("WmAnglePopUp", "up");
+    d.step("WmAnglePopUp", "up");
     EXPECT_EQ(d.angleText().stringValue(), "30");
     d.tick("WatermarkRepeat");
     EXPECT_FALSE(d.stepper().isEnabled());
@@ -232,15 +234,15 @@ TEST(WatermarkPanel, RepeatForcesTheAngleToZero) {
 TEST(WatermarkPanel, TwoChoiceTransparencyMenu) {
     WatermarkDialog d(kWatermarkPPD, kOn);
     // Item 0 shows the PPD's second choice: transparent.
-    EXPECT_EQ(d.menu("WmTransparentPopUp").indexOfSelectedItem(), 0);
-    EXPECT_TRUE(d.menu("WmIntensityPopUp").isEnabled());
-    EXPECT_FALSE(d.menu("WmTypePopUp").isEnabled());
+    EXPECT_EQ(d.popUp("WmTransparentPopUp").indexOfSelectedItem(), 0);
+    EXPECT_TRUE(d.popUp("WmIntensityPopUp").isEnabled());
+    EXPECT_FALSE(d.popUp("WmTypePopUp").isEnabled());
     ASSERT_TRUE(d.save());
     EXPECT_EQ(d.setting("WmTransparent"), "True");
 
     d.select("WmTransparentPopUp", "Solid");
-    EXPECT_FALSE(d.menu("WmIntensityPopUp").isEnabled());
-    EXPECT_TRUE(d.menu("WmTypePopUp").isEnabled());
+    EXPECT_FALSE(d.popUp("WmIntensityPopUp").isEnabled());
+    EXPECT_TRUE(d.popUp("WmTypePopUp").isEnabled());
     d.select("WmTypePopUp", "Outline");
     ASSERT_TRUE(d.save());
     EXPECT_EQ(d.setting("WmTransparent"), "False");
@@ -249,7 +251,7 @@ TEST(WatermarkPanel, TwoChoiceTransparencyMenu) {
     // Back to transparent: an outline cannot be drawn through the pattern.
     d.select("WmTransparentPopUp", "Transparent");
     EXPECT_EQ(d.selectedTitle("WmTypePopUp"), "Filled");
-    EXPECT_FALSE(d.menu("WmTypePopUp").isEnabled());
+    EXPECT_FALSE(d.popUp("WmTypePopUp").isEnabled());
     ASSERT_TRUE(d.save());
     EXPECT_EQ(d.setting("WmType"), "Filled");
 }
@@ -271,7 +273,7 @@ TEST(WatermarkPanel, EverySaveWritesTheNineChoicesAndTheState) {
     d.select("WmFontPopUp", "Times Roman");
     d.select("WmColorPopUp", "Blue");
     d.select("WmSizePopUp", "96 pt");
-    d.step("up");
+    d.step("WmAnglePopUp", "up");
     ASSERT_TRUE(d.save());
     EXPECT_EQ(d.settings(), (Settings{{"Other", "kept"},
                                       {"OxWatermarkState", "On"},
@@ -354,9 +356,9 @@ TEST(WatermarkPanel, RestoreOfEachKey) {
 
 TEST(WatermarkPanel, RestoredFirstTransparencyChoiceIsSolid) {
     WatermarkDialog d(kWatermarkPPD, with(kOn, {{"WmTransparent", "False"}}));
-    EXPECT_EQ(d.menu("WmTransparentPopUp").indexOfSelectedItem(), 1);
-    EXPECT_FALSE(d.menu("WmIntensityPopUp").isEnabled());
-    EXPECT_TRUE(d.menu("WmTypePopUp").isEnabled());
+    EXPECT_EQ(d.popUp("WmTransparentPopUp").indexOfSelectedItem(), 1);
+    EXPECT_FALSE(d.popUp("WmIntensityPopUp").isEnabled());
+    EXPECT_TRUE(d.popUp("WmTypePopUp").isEnabled());
 }
 
 TEST(WatermarkPanel, RestoreThenSaveGivesBackWhatWasStored) {
@@ -374,16 +376,16 @@ TEST(WatermarkPanel, AngleStepperOffersOnlyThePPDsAngles) {
     WatermarkDialog d(kWatermarkPPD, kOn);
     std::vector<std::string> seen;
     for (int i = 0; i < 7; ++i) {
-        d.step("up");
+        d.step("WmAnglePopUp", "up");
         seen.push_back(d.angleText().stringValue());
         EXPECT_EQ(std::to_string(d.stepper().intValue()), seen.back());
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"15", "30", "45", "90", "180", "0", "15"}))
         << "60 and 75 are no choices; past the last angle comes the first";
-    d.step("down");
-    d.step("down");
+    d.step("WmAnglePopUp", "down");
+    d.step("WmAnglePopUp", "down");
     EXPECT_EQ(d.angleText().stringValue(), "180");
-    d.step("down");
+    d.step("WmAnglePopUp", "down");
     EXPECT_EQ(d.angleText().stringValue(), "90");
     ASSERT_TRUE(d.save());
     EXPECT_EQ(d.setting("WmAngle"), "90");
@@ -406,7 +408,7 @@ TEST(WatermarkPanel, ATypedAngleSnapsToTheNearestChoice) {
     WatermarkDialog d(kWatermarkPPD, kOn);
     for (const auto& [typed, expected] : cases) {
         SCOPED_TRACE(typed);
-        d.type(typed);
+        d.type("WmAngleText", typed);
         EXPECT_EQ(d.angleText().stringValue(), expected);
         EXPECT_EQ(std::to_string(d.stepper().intValue()), expected);
         ASSERT_TRUE(d.save());
@@ -435,7 +437,7 @@ struct TypedThenCase {
 TEST(WatermarkPanel, AnAngleBeingTypedIsTakenBeforeAnotherControlActs) {
     const TypedThenCase cases[] = {
         {"RepeatTicked", [](WatermarkDialog& d) { d.tick("WatermarkRepeat"); }, "0", false},
-        {"SteppedUp", [](WatermarkDialog& d) { d.step("up"); }, "45", true},
+        {"SteppedUp", [](WatermarkDialog& d) { d.step("WmAnglePopUp", "up"); }, "45", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -456,10 +458,10 @@ TEST(WatermarkPanel, APPDWithoutTheNineOptionsOffersNoWatermark) {
         WatermarkDialog d(ppd, with(kOn, {{"WmText", "Draft"}}));
         EXPECT_FALSE(d.box("WatermarkCheckBox").isEnabled());
         EXPECT_EQ(d.box("WatermarkCheckBox").state(), 0);
-        const TextField& note = d.control<TextField>("WmUnavailableNote");
+        const TextField& note = d.as<TextField>("WmUnavailableNote");
         EXPECT_FALSE(note.isHidden());
         EXPECT_EQ(note.stringValue(), "This printer offers no watermark settings.");
-        EXPECT_EQ(d.panel->summaryInfo(), (SummaryInfo{{"Watermark", "Off"}}));
+        EXPECT_EQ(d.panel().summaryInfo(), (SummaryInfo{{"Watermark", "Off"}}));
         ASSERT_TRUE(d.save());
         EXPECT_EQ(d.settings(), (Settings{{"OxWatermarkState", "Off"}, {"WmText", "Draft"}}));
     }

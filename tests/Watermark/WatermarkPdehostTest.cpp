@@ -1,7 +1,7 @@
 // The panel as a user drives it through pdehost: a script read line by line,
 // what the commands show on standard error, and the option list alone on
 // standard output, only when the print is accepted.
-#include "RunProgram.hpp"
+#include "PdehostRun.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,28 +10,24 @@ namespace {
 const std::string kWatermarkPPD = FIXTURES_DIR "/watermark.ppd";
 const std::string kShippedPPD = SOURCE_DIR "/ppd/orvanta-pell.ppd";
 
-ProgramResult pdehost(const std::string& ppd, const std::string& script,
-                      std::vector<std::string> extra = {}) {
-    ProgramRun run;
-    run.arguments = {PDEHOST_PATH, "--ppd", ppd, "--plugin-dir", PANEL_DIR};
-    run.arguments.insert(run.arguments.end(), extra.begin(), extra.end());
-    run.arguments.push_back("OXWatermark");
-    run.input = script;
-    return runProgram(run);
-}
-
-// The option list: standard output without its line end.
-std::string optionList(const std::string& out) {
-    return out.substr(0, out.size() - (out.ends_with('\n') ? 1 : 0));
+orv::test::PdehostResult pdehost(const std::string& ppd, const std::string& script,
+                                 std::vector<std::string> extra = {}) {
+    return orv::test::runPdehost({.deliverables = {"OXWatermark"},
+                                  .ppd = ppd,
+                                  .pluginDir = PANEL_DIR,
+                                  .options = std::move(extra),
+                                  .script = script});
 }
 
 TEST(WatermarkPdehost, PrintCommitsTheAngleBeingTyped) {
     auto r = pdehost(kShippedPPD, "show Watermark\ntick WatermarkCheckBox\n"
                                   "edit WmAngleText 37\nprint\n");
     ASSERT_EQ(r.exitStatus, 0) << r.err;
-    EXPECT_EQ(optionList(r.out),
-              "OxWatermarkState=On WmAngle=30 WmColor=Black WmFlag=Single WmFont=HelveticaBold "
-              "WmIntensity=Medium WmSize=72 WmText=Confidential WmTransparent=True WmType=Filled");
+    // Standard output holds the option list alone.
+    EXPECT_EQ(
+        r.out,
+        "OxWatermarkState=On WmAngle=30 WmColor=Black WmFlag=Single WmFont=HelveticaBold "
+        "WmIntensity=Medium WmSize=72 WmText=Confidential WmTransparent=True WmType=Filled\n");
 }
 
 TEST(WatermarkPdehost, AStoredWatermarkComesBackAndCanBeTurnedOff) {
@@ -82,10 +78,10 @@ TEST(WatermarkPdehost, ARefusedChoiceKeepsTheDialogOpen) {
                                "select WmTransparentPopUp Solid\nprint\n");
     ASSERT_EQ(r.exitStatus, 0) << r.err;
     EXPECT_NE(r.err.find("print: refused\nprint: accepted\n"), std::string::npos) << r.err;
-    EXPECT_EQ(optionList(r.out),
+    EXPECT_EQ(r.out,
               "Duplex=DuplexNoTumble OxWatermarkState=On WmAngle=0 WmColor=Black WmFlag=Single "
               "WmFont=HelveticaBold WmIntensity=Medium WmSize=72 WmText=Confidential "
-              "WmTransparent=False WmType=Filled");
+              "WmTransparent=False WmType=Filled\n");
 }
 
 // A free text of the user's own that the printer's fonts cannot draw keeps
