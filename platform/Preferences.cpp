@@ -144,13 +144,112 @@ bool isWritable(const json& value) {
     }
 }
 
+// What a synchronisation reports without failing, joined into one text.
+struct Problems {
+    std::vector<std::string> texts;
+    void add(std::string text) { texts.push_back(std::move(text)); }
+    ErrorText report() const {
+        if (texts.empty()) return std::nullopt;
+        std::string text = texts.front();
+        for (std::size_t i = 1; i < texts.size(); ++i)
+            text += "; " + texts[i];
+        return text;
+    }
+};
+
+// Writers hold the lock from the read to the rename, so that no change of
+// another process between the two is lost. Readers take it when they can (a
+// corrupt file is moved aside only under it); a folder a reader cannot write
+// to is read without it, which the atomic rename makes safe.
+ErrorText lockStore(const fs::path& folder, const fs::path& lockPath, bool writing,
+                    FileDescriptor& lock) {
+    if (writing) {
+        if (auto error = makeFolder(folder)) return error;
+        lock.fd = openLockFile(lockPath, true);
+        if (lock.fd < 0) return systemError(lockPath, "cannot be opened for locking");
+    } else {
+        lock.fd = openLockFile(lockPath, false);
+    }
+    if (lock.fd >= 0) {
+        while (::flock(lock.fd, LOCK_EX) != 0) {
+            if (errno != EINTR) return systemError(lockPath, "cannot be locked");
+        }
+    }
+    return std::nullopt;
+}
+
+// Reads the file into `document` (its bytes into `text`); a missing file is
+// an empty store, a corrupt one is moved aside and the store starts empty.
+// Fails, so that nothing is written over it, when the file cannot be read.
+ErrorText readStore(const fs::path& path, std::string& text, json& document, Problems& problems) {
+    std::string readError;
+    document = json::object();
+    switch (readWholeFile(path, text, readError)) {
+    case ReadResult::Failed:
+        return readError;
+    case ReadResult::Missing:
+        return std::nullopt;
+    case ReadResult::Read:
+        break;
+    }
+    document = json::parse(text, nullptr, false);
+    if (!document.is_discarded() && document.is_object()) return std::nullopt;
+    fs::path aside = asideName(path, "corrupt");
+    if (::rename(path.c_str(), aside.c_str()) != 0)
+        return path.string() +
+               ": not a preferences file, and it cannot be moved aside: " + std::strerror(errno);
+    problems.add(path.string() + ": not a preferences file; kept as " + aside.string() +
+                 ", starting empty");
+    document = json::object();
+    return std::nullopt;
+}
+
 } // namespace
 
 struct PreferenceStore::State {
+    using Changes = std::map<std::string, std::optional<json>, std::less<>>;
+
     json document = json::object();
-    std::map<std::string, std::optional<json>, std::less<>> pending;
+    Changes pending;
     std::map<std::string, Update, std::less<>> updates;
+
+    // The changes to write: the values set, and the updates computed now,
+    // under the lock, from what the file holds.
+    Changes changesFor(const json& fresh) const;
+    // The file's document with the changes made; a value that cannot be
+    // written is dropped with a problem. Counts the unread parts replaced.
+    json merged(const json& fresh, std::size_t& unread, Problems& problems);
 };
+
+PreferenceStore::State::Changes PreferenceStore::State::changesFor(const json& fresh) const {
+    Changes changes = pending;
+    for (const auto& [key, update] : updates) {
+        auto entry = fresh.find(key);
+        std::optional<PreferenceValue> value =
+            update(entry == fresh.end() ? std::nullopt : valueOf(*entry));
+        changes.insert_or_assign(key, value ? std::optional<json>(jsonOf(*value)) : std::nullopt);
+    }
+    return changes;
+}
+
+json PreferenceStore::State::merged(const json& fresh, std::size_t& unread, Problems& problems) {
+    json result = fresh;
+    unread = 0;
+    for (const auto& [key, value] : changesFor(fresh)) {
+        if (value && !isWritable(*value)) {
+            problems.add("\"" + key + "\" not stored: its value is not UTF-8 text");
+            pending.erase(key);
+            updates.erase(key);
+            continue;
+        }
+        if (auto entry = fresh.find(key); entry != fresh.end()) unread += unreadablePartsOf(*entry);
+        if (value)
+            result[key] = *value;
+        else
+            result.erase(key);
+    }
+    return result;
+}
 
 PreferenceStore::PreferenceStore(fs::path folder)
     : folder_(std::move(folder)), state_(std::make_unique<State>()) {}
@@ -191,115 +290,41 @@ bool PreferenceStore::hasPendingChanges() const {
 ErrorText PreferenceStore::synchronize() {
     const fs::path path = file();
     const bool writing = hasPendingChanges();
-    std::vector<std::string> problems;
-    auto report = [&]() -> std::optional<std::string> {
-        if (problems.empty()) return std::nullopt;
-        std::string text = problems.front();
-        for (std::size_t i = 1; i < problems.size(); ++i)
-            text += "; " + problems[i];
-        return text;
-    };
-
-    // Writers hold the lock from the read to the rename, so that no change of
-    // another process between the two is lost. Readers take it when they can
-    // (a corrupt file is moved aside only under it); a folder a reader cannot
-    // write to is read without it, which the atomic rename makes safe.
-    fs::path lockPath = path.string() + ".lock";
+    Problems problems;
     FileDescriptor lock;
-    if (writing) {
-        if (auto error = makeFolder(folder_)) return error;
-        lock.fd = openLockFile(lockPath, true);
-        if (lock.fd < 0) return systemError(lockPath, "cannot be opened for locking");
-    } else {
-        lock.fd = openLockFile(lockPath, false);
-    }
-    if (lock.fd >= 0) {
-        while (::flock(lock.fd, LOCK_EX) != 0) {
-            if (errno != EINTR) return systemError(lockPath, "cannot be locked");
-        }
-    }
+    if (ErrorText error = lockStore(folder_, path.string() + ".lock", writing, lock)) return error;
 
     std::string text;
-    std::string readError;
-    json fresh = json::object();
-    switch (readWholeFile(path, text, readError)) {
-    case ReadResult::Failed:
-        return readError; // nothing is written over a file that could not be read
-    case ReadResult::Missing:
-        break;
-    case ReadResult::Read:
-        fresh = json::parse(text, nullptr, false);
-        if (fresh.is_discarded() || !fresh.is_object()) {
-            fs::path aside = asideName(path, "corrupt");
-            if (::rename(path.c_str(), aside.c_str()) != 0)
-                return path.string() + ": not a preferences file, and it cannot be moved aside: " +
-                       std::strerror(errno);
-            problems.push_back(path.string() + ": not a preferences file; kept as " +
-                               aside.string() + ", starting empty");
-            fresh = json::object();
-        }
-        break;
-    }
-
+    json fresh;
+    if (ErrorText error = readStore(path, text, fresh, problems)) return error;
     if (!writing) {
         state_->document = std::move(fresh);
-        return report();
+        return problems.report();
     }
 
-    // The changes to write: the values set, and the updates computed now,
-    // under the lock, from what the file holds.
-    std::map<std::string, std::optional<json>, std::less<>> changes = state_->pending;
-    for (const auto& [key, update] : state_->updates) {
-        auto entry = fresh.find(key);
-        std::optional<PreferenceValue> value =
-            update(entry == fresh.end() ? std::nullopt : valueOf(*entry));
-        changes.insert_or_assign(key, value ? std::optional<json>(jsonOf(*value)) : std::nullopt);
-    }
-
-    json merged = fresh;
     std::size_t unread = 0;
-    for (auto change = changes.begin(); change != changes.end();) {
-        if (change->second && !isWritable(*change->second)) {
-            problems.push_back("\"" + change->first + "\" not stored: its value is not UTF-8 text");
-            state_->pending.erase(change->first);
-            state_->updates.erase(change->first);
-            change = changes.erase(change);
-            continue;
-        }
-        if (auto entry = fresh.find(change->first); entry != fresh.end())
-            unread += unreadablePartsOf(*entry);
-        if (change->second)
-            merged[change->first] = *change->second;
-        else
-            merged.erase(change->first);
-        ++change;
-    }
-
+    json merged = state_->merged(fresh, unread, problems);
     // A value replaced here that could not be read in full is first kept in a
     // copy of the file as it is, so that nothing unread is lost unseen.
     if (unread > 0) {
-        fs::path copy = asideName(path, "unreadable");
-        if (ErrorText error = replaceFileAtomically(copy, text, 0600)) {
+        if (ErrorText error = replaceFileAtomically(asideName(path, "unreadable"), text, 0600)) {
             state_->document = std::move(fresh);
-            problems.push_back(path.string() +
-                               ": holds entries that could not be read, and no copy of it can "
-                               "be kept, so it is left as it is: " +
-                               *error);
-            return report();
+            problems.add(path.string() +
+                         ": holds entries that could not be read, and no copy of it can "
+                         "be kept, so it is left as it is: " +
+                         *error);
+            return problems.report();
         }
     }
-
-    std::string bytes = merged.dump(2) + "\n";
-    if (ErrorText error = replaceFileAtomically(path, bytes, 0600)) {
+    if (ErrorText error = replaceFileAtomically(path, merged.dump(2) + "\n", 0600)) {
         state_->document = std::move(fresh);
-        problems.push_back(std::move(*error));
-        return report();
+        problems.add(std::move(*error));
+        return problems.report();
     }
-
     state_->document = std::move(merged);
     state_->pending.clear();
     state_->updates.clear();
-    return report();
+    return problems.report();
 }
 
 fs::path defaultPreferencesFolder() {
