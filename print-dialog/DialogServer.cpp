@@ -69,6 +69,43 @@ std::optional<std::string> percentDecoded(std::string_view text) {
     return out;
 }
 
+// A POST's JSON object, or none after refusing the request. The body is read
+// by hand, so that the bound holds for a chunked body too; a small request
+// comes in a header, percent-encoded, with no body: the browser sends a body
+// on a path of its own that costs a millisecond or two per request.
+std::optional<json> jsonRequest(const httplib::Request& req, httplib::Response& res,
+                                const httplib::ContentReader& reader) {
+    std::string text;
+    bool tooLarge = false;
+    reader([&](const char* data, std::size_t length) {
+        if (text.size() + length > DialogServer::kMaxBody) {
+            tooLarge = true;
+            return false;
+        }
+        text.append(data, length);
+        return true;
+    });
+    if (tooLarge) {
+        res.set_header("Connection", "close");
+        refuse(res, 413, "the request is too large");
+        return std::nullopt;
+    }
+    if (text.empty() && req.has_header(DialogServer::kRequestHeader.data())) {
+        auto decoded = percentDecoded(req.get_header_value(DialogServer::kRequestHeader.data()));
+        if (!decoded) {
+            refuse(res, 400, "the request header is not percent-encoded");
+            return std::nullopt;
+        }
+        text = std::move(*decoded);
+    }
+    json parsed = text.empty() ? json::object() : json::parse(text, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        refuse(res, 400, "the request is not a JSON object");
+        return std::nullopt;
+    }
+    return parsed;
+}
+
 // A small non-negative decimal from a path segment; none for anything else.
 std::optional<int> smallIndex(const std::string& text) {
     if (text.empty() || text.size() > 4) return std::nullopt;
@@ -196,30 +233,9 @@ void DialogServer::routes() {
         std::lock_guard lock(logMutex_);
         log_ << "orvanta-print: " << req.method << ' ' << req.path << ' ' << res.status << '\n';
     });
-
     s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-        using Access = RequestGate::Access;
-        Access access = Access::api;
-        if (assets_.byPath.count(req.path))
-            access = Access::publicFile;
-        else if (req.path.starts_with("/preview/") || req.path.starts_with("/help/"))
-            access = Access::byMediaKey;
-        std::string host = req.get_header_value("Host");
-        std::string token = req.get_header_value(std::string(RequestGate::kTokenHeader).c_str());
-        std::string origin = req.get_header_value("Origin");
-        if (auto why = gate_->refusal({req.method, host, token, origin, access})) {
-            refuse(res, 403, *why);
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        // No compression on the loopback: brotli took 5 ms of every answer.
-        // The request is a plain object of the server's, handed over as const.
-        const_cast<httplib::Request&>(req).headers.erase("Accept-Encoding");
-        if (access == Access::api) {
-            std::lock_guard lock(mutex_);
-            lastRequest_ = Clock::now();
-            closingSince_.reset();
-        }
-        return httplib::Server::HandlerResponse::Unhandled;
+        return admit(req, res) ? httplib::Server::HandlerResponse::Unhandled
+                               : httplib::Server::HandlerResponse::Handled;
     });
 
     // Assets from the fixed table only.
@@ -229,7 +245,6 @@ void DialogServer::routes() {
             res.set_content(a->body, a->contentType.c_str());
         });
     }
-
     for (const Route& route : kRoutes) {
         if (std::string_view(route.method) == "GET") {
             s.Get(route.pattern,
@@ -240,39 +255,37 @@ void DialogServer::routes() {
         }
         s.Post(route.pattern, [this, &route](const httplib::Request& req, httplib::Response& res,
                                              const httplib::ContentReader& reader) {
-            // Read by hand, so that the bound holds for a chunked body too.
-            std::string text;
-            bool tooLarge = false;
-            reader([&](const char* data, std::size_t length) {
-                if (text.size() + length > kMaxBody) {
-                    tooLarge = true;
-                    return false;
-                }
-                text.append(data, length);
-                return true;
-            });
-            if (tooLarge) {
-                res.set_header("Connection", "close");
-                return refuse(res, 413, "the request is too large");
-            }
-            // A small request comes in a header, percent-encoded, with no body:
-            // the browser sends a body on a path of its own that costs a
-            // millisecond or two per request.
-            if (text.empty() && req.has_header(kRequestHeader.data())) {
-                auto decoded = percentDecoded(req.get_header_value(kRequestHeader.data()));
-                if (!decoded) return refuse(res, 400, "the request header is not percent-encoded");
-                text = std::move(*decoded);
-            }
-            json parsed = text.empty() ? json::object() : json::parse(text, nullptr, false);
-            if (parsed.is_discarded() || !parsed.is_object())
-                return refuse(res, 400, "the request is not a JSON object");
-            serve(route, req, res, parsed);
+            if (auto body = jsonRequest(req, res, reader)) serve(route, req, res, *body);
         });
     }
-
     s.set_error_handler([](const httplib::Request&, httplib::Response& res) {
         if (res.body.empty()) refuse(res, res.status, "not found");
     });
+}
+
+bool DialogServer::admit(const httplib::Request& req, httplib::Response& res) {
+    using Access = RequestGate::Access;
+    Access access = Access::api;
+    if (assets_.byPath.count(req.path))
+        access = Access::publicFile;
+    else if (req.path.starts_with("/preview/") || req.path.starts_with("/help/"))
+        access = Access::byMediaKey;
+    std::string host = req.get_header_value("Host");
+    std::string token = req.get_header_value(std::string(RequestGate::kTokenHeader).c_str());
+    std::string origin = req.get_header_value("Origin");
+    if (auto why = gate_->refusal({req.method, host, token, origin, access})) {
+        refuse(res, 403, *why);
+        return false;
+    }
+    // No compression on the loopback: brotli took 5 ms of every answer.
+    // The request is a plain object of the server's, handed over as const.
+    const_cast<httplib::Request&>(req).headers.erase("Accept-Encoding");
+    if (access == Access::api) {
+        std::lock_guard lock(mutex_);
+        lastRequest_ = Clock::now();
+        closingSince_.reset();
+    }
+    return true;
 }
 
 void DialogServer::serve(const Route& route, const httplib::Request& req, httplib::Response& res,

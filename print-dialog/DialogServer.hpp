@@ -107,6 +107,9 @@ class DialogServer {
 
     void configure();
     void routes();
+    // The gate every request passes first: false after refusing it with 403;
+    // true lets it through (an API request counts as activity).
+    bool admit(const httplib::Request& req, httplib::Response& res);
     void serve(const Route& route, const httplib::Request& req, httplib::Response& res,
                const nlohmann::json& body);
     std::optional<nlohmann::json> onDialogThread(TaskLoop::Work work);
