@@ -4,6 +4,7 @@
 #include "SpawnProcess.hpp"
 // By its path: pdehost has a JobOptions.hpp of its own on the include path.
 #include "../job-options/JobOptions.hpp"
+#include "ErrorText.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <optional>
 #include <spawn.h>
 #include <sstream>
 #include <sys/stat.h>
@@ -249,13 +251,13 @@ std::vector<std::string> markSheets(const std::vector<std::string>& mediaTypes) 
     return marks;
 }
 
-PreviewResult renderPreview(const PreviewRequest& request) {
-    PreviewResult result;
-    ScratchFolder scratch;
-    if (scratch.path.empty()) return {{}, "no scratch folder for the preview"};
-    const fs::path dir = scratch.path;
-    // The chain runs as the caller: as root, CUPS wants the filter root-owned
-    // and no folder on the way writable by others (mkdtemp gives 0700).
+namespace {
+
+// A private ServerBin in `dir` with CUPS's filters and the product's own, the
+// preview's PPD and the probe that reports each side's paper type. The chain
+// runs as the caller: as root, CUPS wants the filter root-owned and no folder
+// on the way writable by others (mkdtemp gives 0700).
+ErrorText prepareChain(const fs::path& dir, const PreviewRequest& request) {
     fs::create_directories(dir / "serverbin/filter");
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(stockServerBin() + "/filter", ec))
@@ -263,12 +265,32 @@ PreviewResult renderPreview(const PreviewRequest& request) {
             fs::create_symlink(entry.path(), dir / "serverbin/filter" / entry.path().filename(),
                                ec);
     fs::copy_file(request.filter, dir / "serverbin/filter/orvfilter", ec);
-    if (ec) return {{}, "the filter " + request.filter.string() + " could not be copied"};
+    if (ec) return "the filter " + request.filter.string() + " could not be copied";
     chmod((dir / "serverbin/filter/orvfilter").c_str(), 0755);
     writeFile(dir / "cups-files.conf", "ServerBin " + (dir / "serverbin").string() + "\n");
     writeFile(dir / "preview.ppd", markMediaChoices(request.ppdText));
     writeFile(dir / "probe.ps", std::string(kProbe));
+    return std::nullopt;
+}
 
+// The ERROR: lines of a filter log, each as a sentence (no leading space, a
+// capital), one a line.
+std::string filterErrors(const std::string& log) {
+    std::string reasons;
+    std::istringstream lines(log);
+    for (std::string l; std::getline(lines, l);) {
+        if (l.rfind("ERROR:", 0) != 0) continue;
+        std::string reason = l.substr(std::min(l.find_first_not_of(' ', 6), l.size()));
+        if (!reason.empty())
+            reason[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
+        reasons += reason + "\n";
+    }
+    return reasons;
+}
+
+// The job through cupsfilter into dir/job.prn, without its secrets and with
+// one copy; the error the dialog shows when it fails.
+ErrorText filterJob(const fs::path& dir, const PreviewRequest& request) {
     std::vector<std::string> args = {"cupsfilter",
                                      "-c",
                                      (dir / "cups-files.conf").string(),
@@ -285,50 +307,60 @@ PreviewResult renderPreview(const PreviewRequest& request) {
         args.push_back(escapeForOptionParser(name) + "=" + escapeForOptionParser(value));
     }
     args.push_back(request.file);
-    if (runToFiles(args, dir / "job.prn", dir / "cupsfilter.log", 120s) != 0) {
-        std::string log = readFile(dir / "cupsfilter.log"), reasons;
-        std::istringstream lines(log);
-        for (std::string l; std::getline(lines, l);)
-            if (l.rfind("ERROR:", 0) == 0) {
-                // Shown as a sentence after ours: no leading space, a capital.
-                std::string reason = l.substr(std::min(l.find_first_not_of(' ', 6), l.size()));
-                if (!reason.empty())
-                    reason[0] =
-                        static_cast<char>(std::toupper(static_cast<unsigned char>(reason[0])));
-                reasons += reason + "\n";
-            }
-        return {{},
-                "The job could not be prepared for the preview." +
-                    (reasons.empty() ? std::string() : " " + reasons)};
-    }
+    if (runToFiles(args, dir / "job.prn", dir / "cupsfilter.log", 120s) == 0) return std::nullopt;
+    std::string reasons = filterErrors(readFile(dir / "cupsfilter.log"));
+    return "The job could not be prepared for the preview." +
+           (reasons.empty() ? std::string() : " " + reasons);
+}
+
+// Ghostscript renders every side of dir/job.prn to dir/side-NNNN.png; the
+// paper type of each side, in order, or none when it failed.
+std::optional<std::vector<std::string>> renderSides(const fs::path& dir) {
     int gs = runToFiles({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-r48",
                          "-dTextAlphaBits=4", "-dGraphicsAlphaBits=4",
                          "-sOutputFile=" + (dir / "side-%04d.png").string(),
                          (dir / "probe.ps").string(), (dir / "job.prn").string()},
                         dir / "gs.out", dir / "gs.err", 120s);
-    std::string gsOut = readFile(dir / "gs.out");
     std::vector<std::string> types;
-    std::istringstream lines(gsOut);
+    std::istringstream lines(readFile(dir / "gs.out"));
     for (std::string l; std::getline(lines, l);) {
         if (l.rfind("%%[", 0) == 0 && l.find("Error") != std::string::npos) gs = 1;
         if (l.rfind(kSheetPrefix, 0) == 0) types.push_back(l.substr(kSheetPrefix.size()));
     }
-    if (gs != 0) return {{}, "Ghostscript could not render the job for the preview."};
-    std::vector<std::string> marks = markSheets(types);
-    // Which document pages each body side carries, when the document says
-    // how many it has.
-    std::vector<std::string> pages;
-    if (int count = documentPageCount(request.file); count > 0) {
-        int nup = 1;
-        std::string ranges;
-        for (const auto& [name, value] : request.options) {
-            if (name == key::numberUp) nup = std::max(1, std::atoi(value.c_str()));
-            if (name == kPageRangesOption) ranges = value;
-        }
-        pages =
-            pagesOnSides(static_cast<std::size_t>(std::count(marks.begin(), marks.end(), "body")),
-                         nup, ranges, count);
+    if (gs != 0) return std::nullopt;
+    return types;
+}
+
+// Which document pages each body side carries, when the document says how
+// many it has; empty otherwise.
+std::vector<std::string> bodySidePages(const PreviewRequest& request,
+                                       const std::vector<std::string>& marks) {
+    int count = documentPageCount(request.file);
+    if (count <= 0) return {};
+    int nup = 1;
+    std::string ranges;
+    for (const auto& [name, value] : request.options) {
+        if (name == key::numberUp) nup = std::max(1, std::atoi(value.c_str()));
+        if (name == kPageRangesOption) ranges = value;
     }
+    return pagesOnSides(static_cast<std::size_t>(std::count(marks.begin(), marks.end(), "body")),
+                        nup, ranges, count);
+}
+
+} // namespace
+
+PreviewResult renderPreview(const PreviewRequest& request) {
+    ScratchFolder scratch;
+    if (scratch.path.empty()) return {{}, "no scratch folder for the preview"};
+    const fs::path dir = scratch.path;
+    if (ErrorText error = prepareChain(dir, request)) return {{}, *error};
+    if (ErrorText error = filterJob(dir, request)) return {{}, *error};
+    auto types = renderSides(dir);
+    if (!types) return {{}, "Ghostscript could not render the job for the preview."};
+    std::vector<std::string> marks = markSheets(*types);
+    std::vector<std::string> pages = bodySidePages(request, marks);
+
+    PreviewResult result;
     std::size_t bodySide = 0;
     for (std::size_t i = 0; i < marks.size(); ++i) {
         char name[32];
