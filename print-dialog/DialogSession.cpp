@@ -5,7 +5,7 @@
 #include "ControlTree.hpp"
 #include "JobOptionKeys.hpp"
 #include "JobOptions.hpp"
-#include "PPDText.hpp"
+#include "PPDView.hpp"
 #include "PageRanges.hpp"
 #include "SettingsFile.hpp"
 #include "TextField.hpp"
@@ -54,15 +54,12 @@ struct OrientationChoice {
 constexpr OrientationChoice kOrientations[] = {{"3", "Portrait"}, {"4", "Landscape"}};
 
 // The choices of a PPD option with decodable texts, and the marked one.
-json ppdChoices(ppd_file_t* ppd, ppd_option_t* option) {
+json ppdChoices(const PPDView& ppd, const PPDOption& option) {
     json choices = {{"choices", json::array()}, {"selected", ""}};
-    for (int c = 0; c < option->num_choices; ++c) {
-        auto title = decodePPDText(ppd, option->choices[c].text);
-        if (!title) continue;
-        choices["choices"].push_back({{"value", option->choices[c].choice}, {"title", *title}});
-    }
-    if (ppd_choice_t* marked = ppdFindMarkedChoice(ppd, option->keyword))
-        choices["selected"] = marked->choice;
+    for (const PPDChoice& choice : option.choices)
+        if (choice.text)
+            choices["choices"].push_back({{"value", choice.keyword}, {"title", *choice.text}});
+    if (auto marked = ppd.markedChoiceOf(option.keyword)) choices["selected"] = *marked;
     return choices;
 }
 
@@ -178,17 +175,17 @@ std::optional<std::string> DialogSession::openPrinter(const std::string& queue) 
 }
 
 void DialogSession::carrySettings(DialogHost& from, DialogHost& to) {
-    ppd_file_t* oldPPD = from.ppdFile();
-    ppd_file_t* newPPD = to.ppdFile();
+    PPDView oldPPD = from.ppdFile();
+    PPDView newPPD = to.ppdFile();
     for (const auto& [key, value] : from.printSettings().dictionary()) {
         // A PPD choice goes along only where the new printer offers it.
-        if (ppd_option_t* option = findOptionExactly(oldPPD, key)) {
-            ppd_option_t* offered = findOptionExactly(newPPD, key);
-            if (!offered || !findChoiceExactly(offered, value)) {
-                std::string optionText = decodePPDText(oldPPD, option->text).value_or(key);
+        if (auto option = oldPPD.option(key)) {
+            auto offered = newPPD.option(key);
+            if (!offered || !offered->choice(value)) {
+                std::string optionText = option->text.value_or(key);
                 std::string choiceText = value;
-                if (ppd_choice_t* choice = findChoiceExactly(option, value))
-                    choiceText = decodePPDText(oldPPD, choice->text).value_or(value);
+                if (const PPDChoice* choice = option->choice(value))
+                    choiceText = choice->text.value_or(value);
                 notKept_.push_back((optionText.empty() ? key : optionText) + " (" +
                                    (choiceText.empty() ? value : choiceText) + ")");
                 continue;
@@ -227,9 +224,9 @@ json DialogSession::general() const {
         if (ec == std::errc() && end == value->data() + value->size()) copies = parsed;
     }
     json duplex = {{"choices", json::array()}, {"selected", ""}};
-    ppd_file_t* ppd = dialog_->host().ppdFile();
-    if (ppd_option_t* option = findOptionExactly(ppd, key::duplex)) {
-        duplex = ppdChoices(ppd, option);
+    PPDView ppd = dialog_->host().ppdFile();
+    if (auto option = ppd.option(key::duplex)) {
+        duplex = ppdChoices(ppd, *option);
     } else {
         for (const auto& choice : kSidesChoices)
             duplex["choices"].push_back({{"value", choice.value}, {"title", choice.title}});
@@ -240,8 +237,8 @@ json DialogSession::general() const {
         std::from_chars(value->data(), value->data() + value->size(), nup);
     json ppdOptions = json::array();
     for (const auto& general : kGeneralPPDOptions)
-        if (ppd_option_t* option = findOptionExactly(ppd, general.option)) {
-            json choices = ppdChoices(ppd, option);
+        if (auto option = ppd.option(general.option)) {
+            json choices = ppdChoices(ppd, *option);
             choices["option"] = general.option;
             choices["label"] = general.label;
             ppdOptions.push_back(std::move(choices));
@@ -408,8 +405,7 @@ json DialogSession::changeGeneral(const json& request) {
         settings.setValue("copies", std::to_string(*copies));
     }
     if (auto duplex = stringMember(request, "duplex")) {
-        ppd_file_t* ppd = dialog_->host().ppdFile();
-        if (findOptionExactly(ppd, key::duplex)) {
+        if (PPDView(dialog_->host().ppdFile()).hasOption(key::duplex)) {
             if (!dialog_->host().willChangePPDOptionKeyValuePpdChoice(key::duplex, *duplex))
                 return failure("The printer cannot print two-sided (" + *duplex +
                                ") with the current settings.");
