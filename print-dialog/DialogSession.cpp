@@ -82,6 +82,96 @@ std::optional<std::string> stringMember(const json& request, const char* key) {
     return it->get<std::string>();
 }
 
+// The General tab's fields as a request changes them: each answers why it
+// refused the field's value, or none (also when the request lacks it).
+ErrorText changeCopies(DialogHost& host, const json& request) {
+    if (!request.contains("copies")) return std::nullopt;
+    auto copies = integerMember(request, "copies");
+    if (!copies || *copies < 1 || *copies > kMaxCopies)
+        return "Copies must be a number from 1 to " + std::to_string(kMaxCopies) + ".";
+    host.printSettings().setValue("copies", std::to_string(*copies));
+    return std::nullopt;
+}
+
+ErrorText changeDuplex(DialogHost& host, const json& request) {
+    auto duplex = stringMember(request, "duplex");
+    if (!duplex) return std::nullopt;
+    if (PPDView(host.ppdFile()).hasOption(key::duplex)) {
+        if (!host.willChangePPDOptionKeyValuePpdChoice(key::duplex, *duplex))
+            return "The printer cannot print two-sided (" + *duplex +
+                   ") with the current settings.";
+        return std::nullopt;
+    }
+    bool known = false;
+    for (const auto& choice : kSidesChoices)
+        known = known || *duplex == choice.value;
+    if (!known) return "no such two-sided choice";
+    host.printSettings().setValue(key::sides, *duplex);
+    return std::nullopt;
+}
+
+ErrorText changePageRanges(DialogHost& host, const json& request) {
+    if (!request.contains("pageRanges")) return std::nullopt;
+    auto ranges = stringMember(request, "pageRanges");
+    if (!ranges) return "no page range given";
+    if (ranges->empty())
+        host.printSettings().setValue(kPageRangesOption, std::nullopt);
+    else if (isValidPageRanges(*ranges))
+        host.printSettings().setValue(kPageRangesOption, *ranges);
+    else
+        return "Pages: \"" + *ranges +
+               "\" is not a page range. Use numbers from 1, such as 1-3,5,8-.";
+    return std::nullopt;
+}
+
+ErrorText changeCollate(DialogHost& host, const json& request) {
+    auto collate = request.find("collate");
+    if (collate == request.end()) return std::nullopt;
+    if (!collate->is_boolean()) return "collate is true or false";
+    host.printSettings().setValue("collate", collate->get<bool>() ? "true" : "false");
+    return std::nullopt;
+}
+
+ErrorText changeOrientation(DialogHost& host, const json& request) {
+    auto orientation = stringMember(request, "orientation");
+    if (!orientation) return std::nullopt;
+    bool known = false;
+    for (const auto& o : kOrientations)
+        known = known || *orientation == o.value;
+    if (!known) return "no such orientation";
+    host.printSettings().setValue(kOrientationKey, *orientation);
+    return std::nullopt;
+}
+
+ErrorText changeGeneralPPDOption(DialogHost& host, const json& request) {
+    auto it = request.find("ppd");
+    if (it == request.end()) return std::nullopt;
+    auto option = it->is_object() ? stringMember(*it, "option") : std::nullopt;
+    auto choice = it->is_object() ? stringMember(*it, "choice") : std::nullopt;
+    bool offered = false;
+    for (const auto& general : kGeneralPPDOptions)
+        offered = offered || (option && *option == general.option);
+    if (!offered || !choice) return "no such setting on the General tab";
+    if (!host.willChangePPDOptionKeyValuePpdChoice(*option, *choice))
+        return "The printer cannot use " + *choice + " with the current settings.";
+    return std::nullopt;
+}
+
+ErrorText changePagesPerSheet(DialogHost& host, const json& request) {
+    if (!request.contains("nup")) return std::nullopt;
+    auto nup = integerMember(request, "nup");
+    if (!nup ||
+        std::find(kPagesPerSheet.begin(), kPagesPerSheet.end(), *nup) == kPagesPerSheet.end())
+        return "no such number of pages per sheet";
+    host.printSettings().setValue(key::numberUp, std::to_string(*nup));
+    return std::nullopt;
+}
+
+using GeneralChange = ErrorText (*)(DialogHost&, const json&);
+constexpr GeneralChange kGeneralChanges[] = {
+    changeCopies,      changeDuplex,           changePageRanges,   changeCollate,
+    changeOrientation, changeGeneralPPDOption, changePagesPerSheet};
+
 const char* phaseName(DialogSession::Phase phase) {
     switch (phase) {
     case DialogSession::Phase::Open:
@@ -382,83 +472,30 @@ json DialogSession::changeGeneral(const json& request) {
     if (phase() != Phase::Open) return failure("the dialog is closed");
     if (modalWindow()) return failure("the window \"" + modalWindow()->title() + "\" is open");
     dialog_->host().dialogWindow().endEditingFor();
-    PrintSettings& settings = dialog_->host().printSettings();
-    if (auto printer = stringMember(request, "printer"); printer && *printer != queue_) {
-        // The panels write what they show, so that it can go along.
-        if (!dialog_->saveAll())
-            return failure("The printer was not changed: a panel refused its settings.");
-        if (auto error = openPrinter(*printer)) return failure(*error);
-        json u = update(true);
-        if (!notKept_.empty()) {
-            std::string list;
-            for (const auto& item : notKept_)
-                list += (list.empty() ? "" : ", ") + item;
-            u["warning"] = "\"" + queue_ +
-                           "\" does not offer these settings, so they were not kept: " + list + ".";
-        }
-        return u;
-    }
-    if (request.contains("copies")) {
-        auto copies = integerMember(request, "copies");
-        if (!copies || *copies < 1 || *copies > kMaxCopies)
-            return failure("Copies must be a number from 1 to " + std::to_string(kMaxCopies) + ".");
-        settings.setValue("copies", std::to_string(*copies));
-    }
-    if (auto duplex = stringMember(request, "duplex")) {
-        if (PPDView(dialog_->host().ppdFile()).hasOption(key::duplex)) {
-            if (!dialog_->host().willChangePPDOptionKeyValuePpdChoice(key::duplex, *duplex))
-                return failure("The printer cannot print two-sided (" + *duplex +
-                               ") with the current settings.");
-        } else {
-            bool known = false;
-            for (const auto& choice : kSidesChoices)
-                known = known || *duplex == choice.value;
-            if (!known) return failure("no such two-sided choice");
-            settings.setValue(key::sides, *duplex);
-        }
-    }
-    if (request.contains("pageRanges")) {
-        auto ranges = stringMember(request, "pageRanges");
-        if (!ranges) return failure("no page range given");
-        if (ranges->empty())
-            settings.setValue(kPageRangesOption, std::nullopt);
-        else if (isValidPageRanges(*ranges))
-            settings.setValue(kPageRangesOption, *ranges);
-        else
-            return failure("Pages: \"" + *ranges +
-                           "\" is not a page range. Use numbers from 1, such as 1-3,5,8-.");
-    }
-    if (auto collate = request.find("collate"); collate != request.end()) {
-        if (!collate->is_boolean()) return failure("collate is true or false");
-        settings.setValue("collate", collate->get<bool>() ? "true" : "false");
-    }
-    if (auto orientation = stringMember(request, "orientation")) {
-        bool known = false;
-        for (const auto& o : kOrientations)
-            known = known || *orientation == o.value;
-        if (!known) return failure("no such orientation");
-        settings.setValue(kOrientationKey, *orientation);
-    }
-    if (auto it = request.find("ppd"); it != request.end()) {
-        auto option = it->is_object() ? stringMember(*it, "option") : std::nullopt;
-        auto choice = it->is_object() ? stringMember(*it, "choice") : std::nullopt;
-        bool offered = false;
-        for (const auto& general : kGeneralPPDOptions)
-            offered = offered || (option && *option == general.option);
-        if (!offered || !choice) return failure("no such setting on the General tab");
-        if (!dialog_->host().willChangePPDOptionKeyValuePpdChoice(*option, *choice))
-            return failure("The printer cannot use " + *choice + " with the current settings.");
-    }
-    if (request.contains("nup")) {
-        auto nup = integerMember(request, "nup");
-        if (!nup ||
-            std::find(kPagesPerSheet.begin(), kPagesPerSheet.end(), *nup) == kPagesPerSheet.end())
-            return failure("no such number of pages per sheet");
-        settings.setValue(key::numberUp, std::to_string(*nup));
-    }
+    if (auto printer = stringMember(request, "printer"); printer && *printer != queue_)
+        return changePrinter(*printer);
+    // The fields in the tab's order; the first one refused ends the change.
+    for (const GeneralChange change : kGeneralChanges)
+        if (ErrorText why = change(dialog_->host(), request)) return failure(*why);
     // The shown panel looks again at the marks it depends on.
     reshowPanel();
     return update(false);
+}
+
+json DialogSession::changePrinter(const std::string& queue) {
+    // The panels write what they show, so that it can go along.
+    if (!dialog_->saveAll())
+        return failure("The printer was not changed: a panel refused its settings.");
+    if (auto error = openPrinter(queue)) return failure(*error);
+    json u = update(true);
+    if (!notKept_.empty()) {
+        std::string list;
+        for (const auto& item : notKept_)
+            list += (list.empty() ? "" : ", ") + item;
+        u["warning"] = "\"" + queue_ +
+                       "\" does not offer these settings, so they were not kept: " + list + ".";
+    }
+    return u;
 }
 
 json DialogSession::showHelp(int panel) {

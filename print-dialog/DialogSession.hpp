@@ -84,6 +84,8 @@ class DialogSession : public ModalRunner, public HelpViewer {
     std::optional<std::string> openPrinter(const std::string& queue);
     nlohmann::json update(bool full);
     nlohmann::json general() const;
+    // Saves every panel, then opens the other printer with what they wrote.
+    nlohmann::json changePrinter(const std::string& queue);
     nlohmann::json failure(const std::string& message);
     View* rootFor(const std::string& root);
     void reshowPanel();
