@@ -6,41 +6,46 @@ namespace orv {
 
 namespace fs = std::filesystem;
 
-std::unique_ptr<PanelDeliverable> PanelDeliverable::load(std::string_view nameOrPath,
-                                                         const std::vector<fs::path>& searchDirs,
-                                                         std::string& error) {
-    fs::path library;
+namespace {
+
+// The deliverable's library: a path only to a regular file named *.so, a bare
+// name (never a path fragment) looked for in the folders in order. Empty,
+// with the reason in `error`, when there is none.
+fs::path findLibrary(std::string_view nameOrPath, const std::vector<fs::path>& searchDirs,
+                     std::string& error) {
     std::error_code ec;
     if (nameOrPath.find('/') != std::string_view::npos) {
-        // A path is taken only to a deliverable: a regular file named *.so.
-        library = fs::path(nameOrPath);
+        fs::path library(nameOrPath);
         if (!fs::exists(fs::symlink_status(library, ec))) {
             error = library.string() + ": no such file";
-            return nullptr;
+            return {};
         }
         if (library.extension() != ".so" || !fs::is_regular_file(library, ec)) {
             error = library.string() + ": refused: a deliverable is a regular file named NAME.so";
-            return nullptr;
+            return {};
         }
-    } else {
-        // A bare name is a deliverable name, never a path fragment.
-        if (nameOrPath.empty() || nameOrPath == "." || nameOrPath == "..") {
-            error = "\"" + std::string(nameOrPath) + "\" is not a deliverable name";
-            return nullptr;
-        }
-        for (const fs::path& dir : searchDirs) {
-            fs::path candidate = dir / (std::string(nameOrPath) + ".so");
-            if (fs::is_regular_file(candidate, ec)) {
-                library = candidate;
-                break;
-            }
-        }
-        if (library.empty()) {
-            error = "no deliverable \"" + std::string(nameOrPath) + "\" (" +
-                    std::string(nameOrPath) + ".so) in " + listOfFolders(searchDirs);
-            return nullptr;
-        }
+        return library;
     }
+    if (nameOrPath.empty() || nameOrPath == "." || nameOrPath == "..") {
+        error = "\"" + std::string(nameOrPath) + "\" is not a deliverable name";
+        return {};
+    }
+    for (const fs::path& dir : searchDirs) {
+        fs::path candidate = dir / (std::string(nameOrPath) + ".so");
+        if (fs::is_regular_file(candidate, ec)) return candidate;
+    }
+    error = "no deliverable \"" + std::string(nameOrPath) + "\" (" + std::string(nameOrPath) +
+            ".so) in " + listOfFolders(searchDirs);
+    return {};
+}
+
+} // namespace
+
+std::unique_ptr<PanelDeliverable> PanelDeliverable::load(std::string_view nameOrPath,
+                                                         const std::vector<fs::path>& searchDirs,
+                                                         std::string& error) {
+    fs::path library = findLibrary(nameOrPath, searchDirs, error);
+    if (library.empty()) return nullptr;
     std::string name = library.stem().string();
     fs::path bundleDir = library.parent_path() / (name + ".bundle");
 
