@@ -36,6 +36,29 @@ std::string fourDigits(int32_t number) {
     return digits;
 }
 
+// The pages per sheet of the job: number-up, else the layout's rows times
+// columns (0 when neither is given).
+int32_t pagesPerSheet(const PrintTicketDictionary& o) {
+    int32_t nup = integerReading(o.value(key::numberUp));
+    if (nup != 0) return nup;
+    int64_t cells = int64_t{integerReading(o.value(key::layoutRows))} *
+                    integerReading(o.value(key::layoutColumns));
+    return static_cast<int32_t>(std::clamp<int64_t>(cells, INT32_MIN, INT32_MAX));
+}
+
+// The hold of a job kept in a custom box: the box (when its number reads)
+// and its password, which must fit whole.
+std::string customBoxHold(const PrintTicketDictionary& o) {
+    std::string pjl = "@PJL SET HOLD=ZUSERBOX\n";
+    int32_t box = integerReading(o.value(key::boxNumber));
+    if (!isSaturated(box)) pjl += "@PJL SET ZUSERBOXID=\"" + fourDigits(box) + "\"\n";
+    const std::string password = unescapeOptionValue(o.value(key::boxPassword));
+    if (password.size() > kBoxPasswordBytes)
+        throw FilterError("the box password is longer than " + std::to_string(kBoxPasswordBytes) +
+                          " bytes");
+    return pjl + "@PJL SET ZUSERBOXPASSWORD=\"" + pjlQuotedValue(password) + "\"\n";
+}
+
 } // namespace
 
 // Writes the job-language header, names the job in the header comments and
@@ -43,18 +66,23 @@ std::string fourDigits(int32_t number) {
 // watermark procedures in front of the prolog.
 // Leaves currentLine() on the "%%BeginProlog" line, not yet written (or at the end).
 void PrintableDataConverter::convertHeader() {
-    const PrintTicketDictionary& o = options ? *options : noOptions();
     const std::string jobName = headerName(jobInfo.jobName);
     const std::string userName = headerName(jobInfo.userName);
-    const std::string pjlJobName = pjlQuotedValue(jobName);
-    const std::string pjlUserName = pjlQuotedValue(userName);
-    queueToWriteString(std::string(kUniversalExit) + "@PJL JOB NAME=\"" + pjlJobName + "\"\n");
+    queueToWriteString(std::string(kUniversalExit) + "@PJL JOB NAME=\"" + pjlQuotedValue(jobName) +
+                       "\"\n");
     queueToWriteString(std::string("@PJL COMMENT ") + kFilterVersion + "\n");
 
     const Line* line = printableData->nextLine();
     if (line && hasPrefix(*line, kUniversalExit)) line = printableData->nextLine();
+    line = convertHeaderComments(line, jobName, userName);
+    convertHeaderDefaults(line);
+    if (jobInfo.originalPageCount == 0)
+        jobInfo.originalPageCount = static_cast<uint32_t>(trailerPageCount_);
+}
 
-    // Comment loop: up to and including "%%EndComments".
+const Line* PrintableDataConverter::convertHeaderComments(const Line* line,
+                                                          const std::string& jobName,
+                                                          const std::string& userName) {
     bool droppedJobName = false, droppedReadyMessage = false, droppedEnterLanguage = false;
     bool sawPostScript = false, sawTitle = false, sawFor = false;
     for (; line; line = printableData->nextLine()) {
@@ -66,18 +94,10 @@ void PrintableDataConverter::convertHeader() {
             droppedEnterLanguage = true;
         } else if (!sawPostScript && hasPrefix(*line, "%!PS-Adobe")) {
             sawPostScript = true;
-            std::string pjl =
-                "@PJL JOBNAME=\"" + pjlJobName + "\"\n@PJL USERNAME=\"" + pjlUserName + "\"\n";
-            if (jobInfo.jobSpooling == kCustomBoxSpooling) {
-                pjl += "@PJL SET HOLD=ZUSERBOX\n";
-                int32_t box = integerReading(o.value(key::boxNumber));
-                if (!isSaturated(box)) pjl += "@PJL SET ZUSERBOXID=\"" + fourDigits(box) + "\"\n";
-                const std::string password = unescapeOptionValue(o.value(key::boxPassword));
-                if (password.size() > kBoxPasswordBytes)
-                    throw FilterError("the box password is longer than " +
-                                      std::to_string(kBoxPasswordBytes) + " bytes");
-                pjl += "@PJL SET ZUSERBOXPASSWORD=\"" + pjlQuotedValue(password) + "\"\n";
-            }
+            std::string pjl = "@PJL JOBNAME=\"" + pjlQuotedValue(jobName) + "\"\n@PJL USERNAME=\"" +
+                              pjlQuotedValue(userName) + "\"\n";
+            if (jobInfo.jobSpooling == kCustomBoxSpooling)
+                pjl += customBoxHold(options ? *options : noOptions());
             pjl += "@PJL ENTER LANGUAGE=POSTSCRIPT\n";
             queueToWriteString(pjl);
             queueToWriteLine(*line);
@@ -89,14 +109,13 @@ void PrintableDataConverter::convertHeader() {
             queueToWriteString("%%For: " + dscCommentValue(userName) + "\n");
         } else {
             queueToWriteLine(*line);
-            if (hasPrefix(*line, "%%EndComments")) {
-                line = printableData->nextLine();
-                break;
-            }
+            if (hasPrefix(*line, "%%EndComments")) return printableData->nextLine();
         }
     }
+    return line;
+}
 
-    // Defaults loop: up to the "%%BeginProlog" line.
+void PrintableDataConverter::convertHeaderDefaults(const Line* line) {
     bool sawTitleDefault = false, sawForDefault = false, sawPages = false;
     for (; line; line = printableData->nextLine()) {
         if (!sawTitleDefault && hasPrefix(*line, "/Title")) {
@@ -106,17 +125,12 @@ void PrintableDataConverter::convertHeader() {
             sawForDefault = true;
             queueToWriteString("/For(" + postScriptStringBody(jobInfo.userName) + ")def\n");
         } else if (hasPrefix(*line, "%%BeginProlog")) {
-            layout.nup = integerReading(o.value(key::numberUp));
-            if (layout.nup == 0) {
-                int64_t cells = int64_t{integerReading(o.value(key::layoutRows))} *
-                                integerReading(o.value(key::layoutColumns));
-                layout.nup = static_cast<int32_t>(std::clamp<int64_t>(cells, INT32_MIN, INT32_MAX));
-            }
+            layout.nup = pagesPerSheet(options ? *options : noOptions());
             if (features.watermarkOn()) {
                 queueToWriteString(watermarkParameterBlock());
                 queueToWriteString(watermarkProcedures(layout.nup));
             }
-            break;
+            return;
         } else {
             if (!sawPages && hasPrefix(*line, "/Pages ")) {
                 sawPages = true;
@@ -126,8 +140,6 @@ void PrintableDataConverter::convertHeader() {
             queueToWriteLine(*line);
         }
     }
-    if (jobInfo.originalPageCount == 0)
-        jobInfo.originalPageCount = static_cast<uint32_t>(trailerPageCount_);
 }
 
 } // namespace orv

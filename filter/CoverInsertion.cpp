@@ -19,6 +19,44 @@ int bitCount(int32_t bits) {
     return std::popcount(static_cast<uint32_t>(bits));
 }
 
+// The chosen sides a job of n pages can print on, when k printed sides were
+// chosen: a job with fewer pages than printed sides gives them up from the
+// back.
+int32_t printedSidesThatFit(int32_t cm, int64_t n, int k) {
+    const int64_t d = k - n;
+    if (d == 3) return frontOutside;
+    if (d == 2) return n == 1 ? frontOutside : frontPrinted;
+    if (d == 1) {
+        if (n == 1) return frontOutside;
+        if (n == 2) return cm & ~backPrinted;
+        return cm & ~backOutside;
+    }
+    return cm;
+}
+
+// Whether the front cover still waits for its media in front of the first
+// page. A job of one page, or of two pages on both front sides, keeps no
+// printed cover side (cm becomes 0).
+bool frontCoverPending(int32_t& cm, int64_t n) {
+    if (n == 1) {
+        cm = 0;
+        return true;
+    }
+    if (n == 2) {
+        if ((cm & frontPrinted) == frontPrinted) {
+            cm = 0;
+            return true;
+        }
+        return !(cm & backPrinted);
+    }
+    if (n == 3) {
+        if ((cm & frontPrinted) == frontPrinted) return !(cm & backPrinted);
+        if (cm & frontPrinted) return (cm & backPrinted) != backPrinted;
+        return true;
+    }
+    return true;
+}
+
 } // namespace
 
 bool PublishingEngine::coverWorkPending() const {
@@ -47,40 +85,8 @@ void PublishingEngine::normaliseCovers() {
     const int k = bitCount(cm & printedSides);
     bodyCount_ = (jobSideNup() ? ceilDiv(n, nup_) : n) - k;
 
-    const int64_t d = k - n;
-    if (d == 3) {
-        cm = frontOutside;
-    } else if (d == 2) {
-        cm = n == 1 ? frontOutside : frontPrinted;
-    } else if (d == 1) {
-        if (n == 1)
-            cm = frontOutside;
-        else if (n == 2)
-            cm &= ~backPrinted;
-        else
-            cm &= ~backOutside;
-    }
-
-    if (n == 1) {
-        cm = 0;
-        frontPending_ = true;
-    } else if (n == 2) {
-        if ((cm & frontPrinted) == frontPrinted) {
-            cm = 0;
-            frontPending_ = true;
-        } else {
-            frontPending_ = !(cm & backPrinted);
-        }
-    } else if (n == 3) {
-        if ((cm & frontPrinted) == frontPrinted)
-            frontPending_ = !(cm & backPrinted);
-        else if (cm & frontPrinted)
-            frontPending_ = (cm & backPrinted) != backPrinted;
-        else
-            frontPending_ = true;
-    } else {
-        frontPending_ = true;
-    }
+    cm = printedSidesThatFit(cm, n, k);
+    frontPending_ = frontCoverPending(cm, n);
 
     if (cm & blankFront) {
         cm &= ~blankFront;

@@ -134,6 +134,12 @@ class PrintableDataConverter {
   private:
     void loadJobInfo(const ConversionInputs& inputs);
     void convertHeader();
+    // The header comments through "%%EndComments": the job's PJL replaced by
+    // ours, the title and user named; answers the line after them.
+    const Line* convertHeaderComments(const Line* line, const std::string& jobName,
+                                      const std::string& userName);
+    // The defaults up to "%%BeginProlog", where the watermark procedures go.
+    void convertHeaderDefaults(const Line* line);
     void convertProlog();
     void convertJobSetup();
 
