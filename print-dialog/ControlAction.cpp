@@ -30,6 +30,31 @@ std::optional<std::string> need(const json& action, std::initializer_list<const 
     return std::nullopt;
 }
 
+// Each character goes through the formatter as it is typed; the field shows
+// what it let through and keeps editing.
+std::optional<std::string> editField(View& v, const json& a) {
+    if (auto e = need(a, {"text"})) return e;
+    auto* field = dynamic_cast<TextField*>(&v);
+    if (!field) return "not a text field";
+    if (!field->typeReplacingText(*text(a, "text"))) return "the field takes no input";
+    if (Window* window = field->window()) {
+        if (window->firstResponder() != field) {
+            window->makeFirstResponder(field);
+        }
+    }
+    return std::nullopt;
+}
+
+// The edit ends and the field gives up the keyboard.
+std::optional<std::string> commitField(View& v) {
+    auto* field = dynamic_cast<TextField*>(&v);
+    if (!field) return "not a text field";
+    if (field->isEditing()) field->endEditing();
+    if (Window* window = field->window())
+        if (window->firstResponder() == field) window->makeFirstResponder(nullptr);
+    return std::nullopt;
+}
+
 const std::map<std::string, Verb, std::less<>>& verbs() {
     static const std::map<std::string, Verb, std::less<>> table = {
         {"click", [](View& v, const json&) { return drive::click(v); }},
@@ -44,30 +69,8 @@ const std::map<std::string, Verb, std::less<>>& verbs() {
              if (auto e = need(a, {"item"})) return e;
              return drive::select(v, *text(a, "item"));
          }},
-        {"edit",
-         [](View& v, const json& a) -> std::optional<std::string> {
-             if (auto e = need(a, {"text"})) return e;
-             auto* field = dynamic_cast<TextField*>(&v);
-             if (!field) return "not a text field";
-             // Each character goes through the formatter as it is typed; the
-             // field shows what it let through and keeps editing.
-             if (!field->typeReplacingText(*text(a, "text"))) return "the field takes no input";
-             if (Window* window = field->window()) {
-                 if (window->firstResponder() != field) {
-                     window->makeFirstResponder(field);
-                 }
-             }
-             return std::nullopt;
-         }},
-        {"commit",
-         [](View& v, const json&) -> std::optional<std::string> {
-             auto* field = dynamic_cast<TextField*>(&v);
-             if (!field) return "not a text field";
-             if (field->isEditing()) field->endEditing();
-             if (Window* window = field->window())
-                 if (window->firstResponder() == field) window->makeFirstResponder(nullptr);
-             return std::nullopt;
-         }},
+        {"edit", editField},
+        {"commit", [](View& v, const json&) { return commitField(v); }},
         {"step",
          [](View& v, const json& a) {
              if (auto e = need(a, {"direction"})) return e;
