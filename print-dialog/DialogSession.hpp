@@ -50,6 +50,7 @@ class DialogSession : public ModalRunner, public HelpViewer {
     nlohmann::json state(bool full, bool pageLoaded = true);
     nlohmann::json act(const nlohmann::json& request);
     nlohmann::json showTab(int panel); // -1 is the general tab
+    // The General tab's fields and the printer (DialogSession_general.cpp).
     nlohmann::json changeGeneral(const nlohmann::json& request);
     nlohmann::json showHelp(int panel);
     nlohmann::json print();
@@ -83,12 +84,14 @@ class DialogSession : public ModalRunner, public HelpViewer {
   private:
     std::optional<std::string> openPrinter(const std::string& queue);
     nlohmann::json update(bool full);
-    nlohmann::json general() const;
-    // Saves every panel, then opens the other printer with what they wrote.
-    nlohmann::json changePrinter(const std::string& queue);
     nlohmann::json failure(const std::string& message);
     View* rootFor(const std::string& root);
     void reshowPanel();
+
+    // ---- The General tab and the printer (DialogSession_general.cpp) ----
+    nlohmann::json general() const;
+    // Saves every panel, then opens the other printer with what they wrote.
+    nlohmann::json changePrinter(const std::string& queue);
     // Copies the print settings to a dialog on another printer, leaving out
     // each PPD choice the new printer does not offer (listed in notKept_).
     void carrySettings(DialogHost& from, DialogHost& to);
