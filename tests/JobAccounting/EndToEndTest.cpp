@@ -29,6 +29,7 @@ press okButton
 print
 )");
     ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_TRUE(result.out.ends_with('\n')) << "the option list is a whole line";
     EXPECT_EQ(result.optionList(),
               "ManagementCodeValue=20261215 OxJobAccountingState=On OxManagment=MG00000000");
     EXPECT_EQ(dialog.stored(), (std::vector<orv::AccountEntry>{
