@@ -95,7 +95,7 @@ TEST(AccountListStorage, TenDialogsAtOnceKeepEveryAccountAdded) {
     constexpr int kDialogs = 10;
     constexpr int kRounds = 5;
     const std::string description(2000, 'd'); // a file of several blocks
-    std::vector<std::future<ProgramResult>> runs;
+    std::vector<std::future<orv::test::PdehostResult>> runs;
     for (int i = 0; i < kDialogs; ++i) {
         std::string script = kOpenPanel;
         for (int k = 0; k < kRounds; ++k)
@@ -127,8 +127,7 @@ TEST(AccountListStorage, TenDialogsAtOnceKeepEveryAccountAdded) {
 TEST(AccountListStorage, AnAccountAddedByAnotherDialogMeanwhileIsKept) {
     DialogRun dialog;
     dialog.store({{"1", "One"}});
-    Conversation a(
-        {PDEHOST_PATH, "--ppd", SHIPPED_PPD, "--prefs", dialog.folder().string(), "OXAccountID"});
+    Conversation a(orv::test::pdehostCommand(dialog.pdehost()));
     ASSERT_TRUE(a.send(kOpenPanel + "press codeListButton\ndump\n"));
     ASSERT_TRUE(a.awaitError("table tableView ")) << a.err;
 

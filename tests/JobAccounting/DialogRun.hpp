@@ -3,6 +3,7 @@
 // Runs the real pdehost binary with the OXAccountID deliverable on a script,
 // with a preferences folder of the test's own, and reads the stored list.
 #include "AccountTableDataSource.hpp"
+#include "PdehostRun.hpp"
 #include "Preferences.hpp"
 #include "RunProgram.hpp"
 
@@ -40,14 +41,19 @@ struct DialogRun {
         return entries;
     }
 
-    ProgramResult run(const std::string& script, std::vector<std::string> prefix = {},
-                      const std::string& ppd = SHIPPED_PPD) const {
-        ProgramRun run;
-        run.arguments = std::move(prefix);
-        run.arguments.insert(run.arguments.end(), {PDEHOST_PATH, "--ppd", ppd, "--prefs",
-                                                   folder().string(), "OXAccountID"});
-        run.input = script;
-        return runProgram(run);
+    // pdehost on `script` with this folder for preferences; `wrapper` runs
+    // it (as another user, say).
+    orv::test::PdehostRun pdehost(const std::string& script = "",
+                                  std::vector<std::string> wrapper = {}) const {
+        return {.deliverables = {"OXAccountID"},
+                .ppd = SHIPPED_PPD,
+                .preferences = folder().string(),
+                .wrapper = std::move(wrapper),
+                .script = script};
+    }
+    orv::test::PdehostResult run(const std::string& script,
+                                 std::vector<std::string> wrapper = {}) const {
+        return orv::test::runPdehost(pdehost(script, std::move(wrapper)));
     }
 };
 

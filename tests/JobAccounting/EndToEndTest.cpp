@@ -9,33 +9,6 @@
 
 namespace {
 
-// The option list: the last line of the output.
-std::string lastLine(const std::string& out) {
-    if (out.empty() || out.back() != '\n') return "";
-    std::string body = out.substr(0, out.size() - 1);
-    auto start = body.find_last_of('\n');
-    return start == std::string::npos ? body : body.substr(start + 1);
-}
-
-// The words of an option list, escapes kept (cupsfilter's -o reads them).
-std::vector<std::string> optionWords(const std::string& list) {
-    std::vector<std::string> words;
-    std::string word;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list[i] == '\\' && i + 1 < list.size()) {
-            word += list.substr(i, 2);
-            ++i;
-        } else if (list[i] == ' ') {
-            if (!word.empty()) words.push_back(word);
-            word.clear();
-        } else {
-            word += list[i];
-        }
-    }
-    if (!word.empty()) words.push_back(word);
-    return words;
-}
-
 TEST(JobAccountingEndToEnd, TheChosenAccountReachesThePrinterAsItsManagementCode) {
     DialogRun dialog;
     auto result = dialog.run(R"(show OXAccountID
@@ -56,8 +29,8 @@ press okButton
 print
 )");
     ASSERT_EQ(result.exitStatus, 0) << result.err;
-    std::string options = lastLine(result.out);
-    EXPECT_EQ(options,
+    EXPECT_TRUE(result.out.ends_with('\n')) << "the option list is a whole line";
+    EXPECT_EQ(result.optionList(),
               "ManagementCodeValue=20261215 OxJobAccountingState=On OxManagment=MG00000000");
     EXPECT_EQ(dialog.stored(), (std::vector<orv::AccountEntry>{
                                    {"31", "Sales"}, {"20261215", "Marketing, Q3 campaign"}}));
@@ -68,7 +41,7 @@ print
     ServerBin serverBin = makeServerBin(scratch.path());
     CupsfilterRun run;
     run.input = samplePostScript();
-    run.options = optionWords(options);
+    run.options = result.optionWords();
     ProgramResult chain = runCupsfilter(serverBin, run);
     ASSERT_EQ(chain.exitStatus, 0) << chain.err;
     // The PPD's account management block, its line completed with the account ID.

@@ -1,8 +1,13 @@
 // The job accounting panel in a dialog host: the PPD names it chooses, what
 // restore, save and the last check before printing read and write, the
 // summary and the redraw.
+#include "Alert.hpp"
 #include "Control.hpp"
-#include "PanelRig.hpp"
+#include "JobAccountingDialog.hpp"
+#include "Preferences.hpp"
+
+#include <filesystem>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -31,11 +36,12 @@ TEST(JobAccountingPDE, ChoosesThePPDNamesAndSelectsThemOnSave) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        PanelRig rig(c.ppd, {{"OxJobAccountingState", "On"}, {"ManagementCodeValue", "4711"}});
+        JobAccountingDialog rig(c.ppd,
+                                {{"OxJobAccountingState", "On"}, {"ManagementCodeValue", "4711"}});
         EXPECT_EQ(glJobAccountingOptionName, c.option);
         EXPECT_EQ(glJobAccountingNonDefaultChoiceName, c.choice);
-        rig.panel->restoreValuesAndReturnError();
-        ASSERT_TRUE(rig.panel->saveValuesAndReturnError());
+        rig.pde().restoreValuesAndReturnError();
+        ASSERT_TRUE(rig.pde().saveValuesAndReturnError());
         EXPECT_EQ(rig.setting("ManagementCodeValue"), "4711");
         EXPECT_EQ(rig.setting("OxJobAccountingState"), "On");
         // The host marks only what the PPD has; without the option nothing is selected.
@@ -44,15 +50,15 @@ TEST(JobAccountingPDE, ChoosesThePPDNamesAndSelectsThemOnSave) {
         EXPECT_EQ(rig.setting(c.option), hasChoice ? std::optional(c.choice) : std::nullopt);
     }
     // A dialog without a PPD keeps what an earlier panel of the process chose.
-    PanelRig first(fixturePpd("oxmanagement-mg0000.ppd"));
-    PanelRig noPpd("");
+    JobAccountingDialog first(fixturePpd("oxmanagement-mg0000.ppd"));
+    JobAccountingDialog noPpd("");
     EXPECT_EQ(glJobAccountingOptionName, "OXManagement");
     EXPECT_EQ(glJobAccountingNonDefaultChoiceName, "MG0000");
 }
 
 struct RestoreCase {
     const char* name;
-    PrintSettings::Dictionary settings;
+    test::Settings settings;
     bool on;
     std::string accountID;
     bool saveAccepted;
@@ -88,24 +94,24 @@ TEST(JobAccountingPDE, RestoresThenSavesWhatItRestored) {
     for (bool withView : {false, true}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (withView ? " with the view" : " before the view"));
-            PanelRig rig(std::string(SHIPPED_PPD), c.settings);
+            JobAccountingDialog rig(std::string(SHIPPED_PPD), c.settings);
             if (withView) {
-                ASSERT_NE(rig.panel->panelView(), nullptr);
+                ASSERT_NE(rig.pde().panelView(), nullptr);
             }
-            EXPECT_TRUE(rig.panel->restoreValuesAndReturnError());
-            EXPECT_EQ(rig.panel->isJobAccountingOn(), c.on);
-            EXPECT_EQ(rig.panel->accountID(), c.accountID);
+            EXPECT_TRUE(rig.pde().restoreValuesAndReturnError());
+            EXPECT_EQ(rig.pde().isJobAccountingOn(), c.on);
+            EXPECT_EQ(rig.pde().accountID(), c.accountID);
             if (withView) {
-                auto* field = dynamic_cast<TextField*>(rig.panel->outletView("accountIDTextField"));
+                auto* field = dynamic_cast<TextField*>(rig.pde().outletView("accountIDTextField"));
                 ASSERT_NE(field, nullptr);
                 EXPECT_EQ(field->stringValue(), c.accountID);
                 EXPECT_EQ(field->isEnabled(), c.on);
             }
-            auto before = rig.host.printSettings().dictionary();
-            EXPECT_EQ(rig.panel->saveValuesAndReturnError(), c.saveAccepted);
+            auto before = rig.host().printSettings().dictionary();
+            EXPECT_EQ(rig.pde().saveValuesAndReturnError(), c.saveAccepted);
             if (!c.saveAccepted) {
-                EXPECT_EQ(PanelRig::alertTitles(), std::vector<std::string>{kEnterIDAlert});
-                EXPECT_EQ(rig.host.printSettings().dictionary(), before) << "nothing written";
+                EXPECT_EQ(JobAccountingDialog::alerts(), std::vector<std::string>{kEnterIDAlert});
+                EXPECT_EQ(rig.host().printSettings().dictionary(), before) << "nothing written";
                 continue;
             }
             EXPECT_EQ(rig.setting("OxJobAccountingState"), c.on ? "On" : "Off");
@@ -117,94 +123,92 @@ TEST(JobAccountingPDE, RestoresThenSavesWhatItRestored) {
 }
 
 TEST(JobAccountingPDE, SwitchedOffSavesOffWhateverWasTyped) {
-    PanelRig rig(fixturePpd("oxmanagement-mg0000.ppd"),
-                 {{"OxJobAccountingState", "On"}, {"ManagementCodeValue", "77"}});
-    View* view = rig.panel->panelView();
-    rig.panel->restoreValuesAndReturnError();
-    auto* box = dynamic_cast<CheckBox*>(view->findView("jobAccountingCheckBox"));
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->state(), 1);
-    ASSERT_TRUE(box->performClick());
-    auto* field = dynamic_cast<TextField*>(rig.panel->outletView("accountIDTextField"));
+    JobAccountingDialog rig(fixturePpd("oxmanagement-mg0000.ppd"),
+                            {{"OxJobAccountingState", "On"}, {"ManagementCodeValue", "77"}});
+    rig.pde().panelView(); // made before the restore
+    rig.pde().restoreValuesAndReturnError();
+    CheckBox& box = rig.box("jobAccountingCheckBox");
+    EXPECT_EQ(box.state(), 1);
+    ASSERT_TRUE(box.performClick());
+    auto* field = dynamic_cast<TextField*>(rig.pde().outletView("accountIDTextField"));
     EXPECT_EQ(field->stringValue(), "") << "the field shows nothing while off";
     EXPECT_FALSE(field->isEnabled());
-    ASSERT_TRUE(rig.panel->saveValuesAndReturnError());
+    ASSERT_TRUE(rig.pde().saveValuesAndReturnError());
     EXPECT_EQ(rig.setting("OxJobAccountingState"), "Off");
-    EXPECT_FALSE(rig.host.printSettings().contains("ManagementCodeValue"));
+    EXPECT_FALSE(rig.host().printSettings().contains("ManagementCodeValue"));
     EXPECT_EQ(rig.setting("OXManagement"), "Default");
-    EXPECT_EQ(rig.panel->summaryInfo(), (SummaryInfo{{"Account ID", "None"}}));
+    EXPECT_EQ(rig.pde().summaryInfo(), (SummaryInfo{{"Account ID", "None"}}));
 
     // The ID typed before is still there when accounting is switched on again.
-    ASSERT_TRUE(box->performClick());
+    ASSERT_TRUE(box.performClick());
     EXPECT_EQ(field->stringValue(), "77");
-    EXPECT_EQ(rig.panel->summaryInfo(), (SummaryInfo{{"Account ID", "77"}}));
+    EXPECT_EQ(rig.pde().summaryInfo(), (SummaryInfo{{"Account ID", "77"}}));
 }
 
 TEST(JobAccountingPDE, TheLastCheckReadsTheStoredIDAndAlertsOnce) {
-    PanelRig rig(std::string(SHIPPED_PPD), {{"OxJobAccountingState", "On"}});
-    rig.panel->restoreValuesAndReturnError();
-    EXPECT_FALSE(rig.panel->shouldPrint());
-    EXPECT_EQ(PanelRig::alertTitles(), std::vector<std::string>{kCannotPrintAlert});
+    JobAccountingDialog rig(std::string(SHIPPED_PPD), {{"OxJobAccountingState", "On"}});
+    rig.pde().restoreValuesAndReturnError();
+    EXPECT_FALSE(rig.pde().shouldPrint());
+    EXPECT_EQ(JobAccountingDialog::alerts(), std::vector<std::string>{kCannotPrintAlert});
 
     clearShownAlerts();
-    rig.panel->setAccountID("31");
-    rig.panel->setAccountID(std::nullopt);
-    EXPECT_EQ(rig.panel->accountID(), "31") << "none leaves the ID";
-    EXPECT_TRUE(rig.panel->shouldPrint());
+    rig.pde().setAccountID("31");
+    rig.pde().setAccountID(std::nullopt);
+    EXPECT_EQ(rig.pde().accountID(), "31") << "none leaves the ID";
+    EXPECT_TRUE(rig.pde().shouldPrint());
 
-    PanelRig off(std::string(SHIPPED_PPD));
-    off.panel->restoreValuesAndReturnError();
-    EXPECT_TRUE(off.panel->shouldPrint());
-    EXPECT_TRUE(PanelRig::alertTitles().empty());
+    JobAccountingDialog off(std::string(SHIPPED_PPD));
+    off.pde().restoreValuesAndReturnError();
+    EXPECT_TRUE(off.pde().shouldPrint());
+    EXPECT_TRUE(JobAccountingDialog::alerts().empty());
 }
 
 TEST(JobAccountingPDE, TheChooseButtonNeedsAccountsAndTheListButtonNever) {
-    PanelRig rig(std::string(SHIPPED_PPD), {{"OxJobAccountingState", "On"}});
-    View* view = rig.panel->panelView();
-    rig.panel->restoreValuesAndReturnError();
-    auto* choose = dynamic_cast<Control*>(view->findView("chooseButton"));
-    auto* list = dynamic_cast<Control*>(view->findView("codeListButton"));
-    EXPECT_FALSE(choose->isEnabled());
-    EXPECT_TRUE(list->isEnabled());
+    JobAccountingDialog rig(std::string(SHIPPED_PPD), {{"OxJobAccountingState", "On"}});
+    rig.pde().panelView(); // made before the restore
+    rig.pde().restoreValuesAndReturnError();
+    auto& choose = rig.as<Control>("chooseButton");
+    auto& list = rig.as<Control>("codeListButton");
+    EXPECT_FALSE(choose.isEnabled());
+    EXPECT_TRUE(list.isEnabled());
 
     // Another dialog stores a list; the next redraw reads it.
     CFPreferencesSetValue("OXManCodePDEPrefs",
                           PreferenceList{{{"CodeID", "5"}, {"DescriptionID", "Five"}}});
     ASSERT_TRUE(CFPreferencesSynchronize());
-    rig.panel->willShow();
-    EXPECT_TRUE(choose->isEnabled());
-    EXPECT_EQ(rig.panel->accountDataSource()->count(), 1);
+    rig.pde().willShow();
+    EXPECT_TRUE(choose.isEnabled());
+    EXPECT_EQ(rig.pde().accountDataSource()->count(), 1);
 
-    auto* box = dynamic_cast<CheckBox*>(view->findView("jobAccountingCheckBox"));
-    box->performClick();
-    EXPECT_FALSE(choose->isEnabled());
-    EXPECT_TRUE(list->isEnabled());
+    rig.box("jobAccountingCheckBox").performClick();
+    EXPECT_FALSE(choose.isEnabled());
+    EXPECT_TRUE(list.isEnabled());
 }
 
 TEST(JobAccountingPDE, ASavedListIsReadBackInTheSameOrder) {
-    PanelRig rig;
-    rig.panel->populateDataSource();
-    EXPECT_EQ(rig.panel->accountDataSource()->count(), 0) << "a missing list keeps the empty one";
+    JobAccountingDialog rig;
+    rig.pde().populateDataSource();
+    EXPECT_EQ(rig.pde().accountDataSource()->count(), 0) << "a missing list keeps the empty one";
     const std::vector<AccountEntry> entries = {
         {"100", "gamma"}, {"9", "Alpha"}, {"007", "Caf\xc3\xa9 \"Zur Post\""}, {"7", ""}};
-    rig.panel->accountDataSource()->setEntries(entries);
-    ASSERT_TRUE(rig.panel->savePreferences());
+    rig.pde().accountDataSource()->setEntries(entries);
+    ASSERT_TRUE(rig.pde().savePreferences());
 
     // Another dialog of the user reads the file afresh.
-    JobAccountingPDE other(rig.host, rig.bundle);
+    JobAccountingPDE other(rig.host(), rig.bundle);
     other.populateDataSource();
     EXPECT_EQ(other.accountDataSource()->dataSource(), entries);
-    EXPECT_TRUE(PanelRig::alertTitles().empty());
+    EXPECT_TRUE(JobAccountingDialog::alerts().empty());
 }
 
 TEST(JobAccountingPDE, FrameSettings) {
-    PanelRig rig;
-    EXPECT_EQ(rig.panel->panelKind(), "com.orvanta.pde.OXAccountID.JobAccountingKind");
-    EXPECT_EQ(rig.panel->panelName(), "Job Accounting");
-    EXPECT_EQ(rig.panel->supportedPPDOptionKeys(),
+    JobAccountingDialog rig;
+    EXPECT_EQ(rig.pde().panelKind(), "com.orvanta.pde.OXAccountID.JobAccountingKind");
+    EXPECT_EQ(rig.pde().panelName(), "Job Accounting");
+    EXPECT_EQ(rig.pde().supportedPPDOptionKeys(),
               (std::vector<std::string>{"OxManagment", "OXManagement"}));
-    EXPECT_TRUE(rig.panel->shouldHide());
-    EXPECT_TRUE(rig.panel->hasShouldPrint());
+    EXPECT_TRUE(rig.pde().shouldHide());
+    EXPECT_TRUE(rig.pde().hasShouldPrint());
 }
 
 } // namespace
@@ -214,37 +218,38 @@ namespace {
 using namespace orv;
 
 TEST(JobAccountingPDE, AListThatCouldNotBeSavedStaysAndIsOfferedAgainOnOK) {
-    PanelRig rig;
-    rig.panel->panelView();
+    JobAccountingDialog rig;
+    rig.pde().panelView();
     // A folder that cannot be made: its parent is a file.
-    std::filesystem::path blocker = std::filesystem::path(rig.prefs.path()) / "blocked";
+    std::filesystem::create_directories(rig.preferencesFolder());
+    std::filesystem::path blocker = std::filesystem::path(rig.preferencesFolder()) / "blocked";
     writeFile(blocker.string(), "");
     setPreferencesFolder(blocker / "orvanta");
 
     const std::vector<AccountEntry> edited = {{"1", "One"}, {"2", "Two"}};
-    rig.panel->setAccountDataSource(std::make_shared<AccountTableDataSource>());
-    rig.panel->accountDataSource()->setEntries(edited);
-    EXPECT_FALSE(rig.panel->savePreferences());
+    rig.pde().setAccountDataSource(std::make_shared<AccountTableDataSource>());
+    rig.pde().accountDataSource()->setEntries(edited);
+    EXPECT_FALSE(rig.pde().savePreferences());
     ASSERT_EQ(shownAlerts().size(), 1u);
     EXPECT_EQ(shownAlerts()[0].title, "The Account List Could Not Be Saved");
     EXPECT_NE(shownAlerts()[0].message.find("Not a directory"), std::string::npos)
         << shownAlerts()[0].message;
-    EXPECT_TRUE(rig.panel->holdsUnsavedAccountList());
+    EXPECT_TRUE(rig.pde().holdsUnsavedAccountList());
 
     // Redraws keep the edited list rather than reading the store again.
-    rig.panel->populateDataSource();
-    rig.panel->updateUI();
-    EXPECT_EQ(rig.panel->accountDataSource()->dataSource(), edited);
+    rig.pde().populateDataSource();
+    rig.pde().updateUI();
+    EXPECT_EQ(rig.pde().accountDataSource()->dataSource(), edited);
 
     // Once the folder can be made, OK in the list window saves it, unchanged as it is.
     std::filesystem::remove(blocker);
     std::filesystem::create_directory(blocker);
-    IDListWindow& list = rig.panel->idListWindowController();
-    list.setTableDataSource(rig.panel->accountDataSource()->copyWithZone());
+    IDListWindow& list = rig.pde().idListWindowController();
+    list.setTableDataSource(rig.pde().accountDataSource()->copyWithZone());
     Button ok;
     ok.setTag(1);
     list.okAction(ok);
-    EXPECT_FALSE(rig.panel->holdsUnsavedAccountList());
+    EXPECT_FALSE(rig.pde().holdsUnsavedAccountList());
     EXPECT_EQ(shownAlerts().size(), 1u);
     PreferenceStore reader(blocker / "orvanta");
     ASSERT_EQ(reader.synchronize(), std::nullopt);

@@ -4,6 +4,7 @@
 #include "DefaultAccessCode.hpp"
 
 #include "JobSettingsDialog.hpp"
+#include "PdehostRun.hpp"
 #include "Preferences.hpp"
 
 #include <filesystem>
@@ -31,23 +32,20 @@ const std::string kChoosePrivatePrint = "show OrvantaJobSettings\ntick jobStorag
                                         "select featuresPopUpButton \"Private Print\"\n";
 
 struct DialogRun {
-    ProgramResult result;
+    orv::test::PdehostResult result;
     std::string fieldShows; // the access code field's text in the dump (stars for a code)
     std::string savedCode;  // AccessCodeValue in the saved option list
 };
 
 DialogRun choosePrivatePrint(const std::string& prefs, const std::string& settingsFile = "",
                              const std::string& more = "") {
-    ProgramRun run;
-    run.arguments = {PDEHOST_PATH, "--ppd",        kShippedPpd, "--prefs",
-                     prefs,        "--plugin-dir", PANEL_DIR};
-    if (!settingsFile.empty()) {
-        run.arguments.push_back("--settings");
-        run.arguments.push_back(settingsFile);
-    }
-    run.arguments.push_back("OrvantaJobSettings");
-    run.input = kChoosePrivatePrint + "dump\n" + more;
-    DialogRun r{runProgram(run), ""};
+    DialogRun r{orv::test::runPdehost({.deliverables = {kJobSettingsDeliverable},
+                                       .ppd = kShippedPpd,
+                                       .pluginDir = PANEL_DIR,
+                                       .preferences = prefs,
+                                       .settingsFile = settingsFile,
+                                       .script = kChoosePrivatePrint + "dump\n" + more}),
+                ""};
     std::smatch match;
     static const std::regex field("textfield accessCodeTextField text=\"([^\"]*)\"");
     if (std::regex_search(r.result.err, match, field)) r.fieldShows = match[1];
@@ -80,14 +78,14 @@ TEST(DefaultAccessCode, TheSameUserGetsTheSameCodeAgain) {
     EXPECT_EQ(second.savedCode, first.savedCode);
 
     // In another application of the same user: ticking the access code box.
-    JobSettingsDialog dialog(kShippedPpd, {}, home.file("prefs-in-process"));
+    JobSettingsDialog dialog(kShippedPpd, {}, home.file("prefs-in-process/orvanta"));
     std::string out =
         dialog.run("show OrvantaJobSettings\ntick jobStorageCheckBox\nselect featuresPopUpButton "
                    "\"Stored Job\"\ntick accessCodeCheckBox\nsave\n");
     std::string code = storedCode(home.file("prefs-in-process/orvanta"));
     EXPECT_TRUE(orv::isFourDigitCode(code));
     EXPECT_EQ(dialog.setting("AccessCodeValue"), code);
-    JobSettingsDialog again(kShippedPpd, {}, home.file("prefs-in-process"));
+    JobSettingsDialog again(kShippedPpd, {}, home.file("prefs-in-process/orvanta"));
     again.run("show OrvantaJobSettings\ntick jobStorageCheckBox\nselect featuresPopUpButton "
               "\"Private Print\"\nsave\n");
     EXPECT_EQ(again.setting("AccessCodeValue"), code);

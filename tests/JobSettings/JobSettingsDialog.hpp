@@ -1,18 +1,13 @@
 #pragma once
 
-// The job settings deliverable loaded into the dialog host that pdehost runs
-// on, with its own user (a private XDG_CONFIG_HOME), settings and PPD.
+// The job settings deliverable in a dialog of its own (the shared panel
+// dialog), and what the suite's fixtures and readers share.
 #include "Alert.hpp"
 #include "DefaultAccessCode.hpp"
+#include "PanelDialog.hpp"
 #include "Preferences.hpp"
-#include "PrintDialog.hpp"
-#include "RunProgram.hpp"
-#include "ScriptRunner.hpp"
 
 #include <gtest/gtest.h>
-#include <map>
-#include <optional>
-#include <sstream>
 #include <string>
 
 inline const std::string kShippedPpd = SOURCE_DIR "/ppd/orvanta-pell.ppd";
@@ -20,51 +15,19 @@ inline const std::string kOrderPpd = FIXTURES_DIR "/order.ppd";
 inline const std::string kConstrainedPpd = FIXTURES_DIR "/constrained.ppd";
 inline const std::string kNoJobStoragePpd = SOURCE_DIR "/tests/panel-common/fixtures/ab.ppd";
 
-using Settings = std::map<std::string, std::string>;
+inline const std::string kJobSettingsDeliverable = "OrvantaJobSettings";
 
-class JobSettingsDialog {
+using orv::test::Settings;
+
+class JobSettingsDialog : public orv::test::PanelDialog {
   public:
-    // The panel is made and restored as the host does it when the dialog opens.
+    // The built deliverable, restored from the settings as the host does it
+    // when the dialog opens; a private preferences folder unless one is given.
     explicit JobSettingsDialog(const std::string& ppd, const Settings& settings = {},
-                               const std::string& configHome = "") {
-        orv::setPreferencesFolder((configHome.empty() ? config_.path() : configHome) + "/orvanta");
-        orv::clearShownAlerts();
-        for (const auto& [key, value] : settings)
-            dialog_.host().printSettings().setValue(key, value);
-        if (!ppd.empty())
-            if (auto error = dialog_.host().openPPD(ppd)) ADD_FAILURE() << *error;
-        if (auto error = dialog_.addDeliverable("OrvantaJobSettings", {PANEL_DIR}))
-            ADD_FAILURE() << *error;
-        else
-            panel_ = dialog_.entries().front().panel;
-        dialog_.restoreAll();
+                               const std::string& preferencesFolder = "")
+        : PanelDialog(kJobSettingsDeliverable, PANEL_DIR, {ppd, settings, preferencesFolder}) {
+        restore();
     }
-
-    // Runs script lines against the dialog; answers what they wrote, or the
-    // script's error after a faulty line.
-    std::string run(const std::string& script) {
-        std::istringstream in(script);
-        std::ostringstream out;
-        orv::ScriptRunner runner(dialog_, "script", in, out);
-        if (!runner.run()) return out.str() + "ERROR " + runner.error().value_or("") + "\n";
-        return out.str();
-    }
-    std::string dump() { return run("dump OrvantaJobSettings\n"); }
-
-    std::optional<std::string> setting(const std::string& key) {
-        return dialog_.host().printSettings().value(key);
-    }
-    const orv::PrintSettings::Dictionary& settings() {
-        return dialog_.host().printSettings().dictionary();
-    }
-    orv::PDEPanel& panel() { return *panel_; }
-    orv::PrintDialog& dialog() { return dialog_; }
-    const std::string& configHome() const { return config_.path(); }
-
-  private:
-    ScratchDirectory config_;
-    orv::PrintDialog dialog_;
-    orv::PDEPanel* panel_ = nullptr;
 };
 
 // The default access code a preferences folder holds, or "" without one.

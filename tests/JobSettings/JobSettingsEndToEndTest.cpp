@@ -4,43 +4,21 @@
 // print and the job leaves the hold it was given.
 #include "ChainHarness.hpp"
 #include "JobSettingsDialog.hpp"
+#include "PdehostRun.hpp"
 
 #include <algorithm>
 
 namespace {
 
-struct Pdehost {
-    ProgramResult result;
-    std::string options; // the last line of standard output
-};
+using orv::test::PdehostResult;
 
-Pdehost runPdehost(const std::string& script, const std::string& configHome) {
-    ProgramRun run;
-    run.arguments = {PDEHOST_PATH,   "--ppd",   kShippedPpd,
-                     "--plugin-dir", PANEL_DIR, "OrvantaJobSettings"};
-    run.environment = {{"XDG_CONFIG_HOME", configHome}};
-    run.input = script;
-    Pdehost host{runProgram(run), ""};
-    std::string out = host.result.out;
-    if (!out.empty() && out.back() == '\n') out.pop_back();
-    host.options = out.substr(out.find_last_of('\n') + 1);
-    return host;
-}
-
-// The option list split into its words, each as one -o argument (the
-// backslash escapes stay, cupsfilter reads them as the shell's would).
-std::vector<std::string> optionWords(const std::string& list) {
-    std::vector<std::string> words(1);
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list[i] == '\\' && i + 1 < list.size()) {
-            words.back() += list.substr(i++, 2);
-        } else if (list[i] == ' ') {
-            words.emplace_back();
-        } else {
-            words.back() += list[i];
-        }
-    }
-    return words;
+// The panel in the pdehost binary, as a user whose config home is `configHome`.
+PdehostResult runDialog(const std::string& script, const std::string& configHome) {
+    return orv::test::runPdehost({.deliverables = {kJobSettingsDeliverable},
+                                  .ppd = kShippedPpd,
+                                  .pluginDir = PANEL_DIR,
+                                  .environment = {{"XDG_CONFIG_HOME", configHome}},
+                                  .script = script});
 }
 
 bool hasLine(const std::vector<std::string>& lines, const std::string& line) {
@@ -49,10 +27,10 @@ bool hasLine(const std::vector<std::string>& lines, const std::string& line) {
 
 class JobSettingsChain : public ChainTest<> {
   public:
-    std::string printerReadyJob(const std::string& optionList) {
+    std::string printerReadyJob(const PdehostResult& dialog) {
         CupsfilterRun run;
         run.input = samplePostScript();
-        run.options = optionWords(optionList);
+        run.options = dialog.optionWords();
         ProgramResult chain = runCupsfilter(serverBin, run);
         EXPECT_EQ(chain.exitStatus, 0) << chain.err;
         // The printer reads the whole job: Ghostscript prints its four pages.
@@ -88,17 +66,17 @@ void expectHeldUnderTypedCode(JobSettingsChain& chain, const std::string& config
     std::string quoted;
     for (char c : name)
         quoted += c == '"' ? std::string("\\\"") : std::string(1, c);
-    Pdehost host = runPdehost(kChoosePrivatePrint +
-                                  "type accessCodeTextField 4711\n"
-                                  "select jobNameRadioButtons \"Custom job name:\"\n"
-                                  "type customJobNameTextField \"" +
-                                  quoted + "\"\nprint\n",
-                              configHome);
-    ASSERT_EQ(host.result.exitStatus, 0) << host.result.err;
-    EXPECT_TRUE(contains(host.options, "AccessCodeValue=4711")) << host.options;
-    EXPECT_TRUE(contains(host.options, "ZRCollate=PrivatePrint"));
+    PdehostResult host = runDialog(kChoosePrivatePrint +
+                                       "type accessCodeTextField 4711\n"
+                                       "select jobNameRadioButtons \"Custom job name:\"\n"
+                                       "type customJobNameTextField \"" +
+                                       quoted + "\"\nprint\n",
+                                   configHome);
+    ASSERT_EQ(host.exitStatus, 0) << host.err;
+    EXPECT_TRUE(contains(host.optionList(), "AccessCodeValue=4711")) << host.optionList();
+    EXPECT_TRUE(contains(host.optionList(), "ZRCollate=PrivatePrint"));
 
-    std::string job = chain.printerReadyJob(host.options);
+    std::string job = chain.printerReadyJob(host);
     EXPECT_TRUE(contains(job, "%%BeginFeature: *ZRCollate PrivatePrint\n"));
     EXPECT_TRUE(contains(job, "userdict /OrvHoldKey << /HoldType 1 /HoldKey (4711) >> put"))
         << job.substr(0, 600);
@@ -126,37 +104,36 @@ TEST_F(JobSettingsChain, PrivatePrintWithATypedCodeHoldsTheJobUnderIt) {
 // a collection that swallows "ZRCollate": the dialog refuses to print rather
 // than send the private job without its hold.
 TEST_F(JobSettingsChain, AJobNameOpeningWithABraceIsRefusedRatherThanPrintedUnheld) {
-    Pdehost host =
-        runPdehost(kChoosePrivatePrint + "type accessCodeTextField 4711\n"
-                                         "select jobNameRadioButtons \"Custom job name:\"\n"
-                                         "type customJobNameTextField \"{Q3 plan\"\nprint\n",
-                   config.path());
-    EXPECT_EQ(host.result.exitStatus, 2) << host.result.err;
-    EXPECT_EQ(host.result.out, "");
-    EXPECT_TRUE(contains(host.result.err, "\"JobNameValue\" cannot be passed to CUPS"))
-        << host.result.err;
+    PdehostResult host =
+        runDialog(kChoosePrivatePrint + "type accessCodeTextField 4711\n"
+                                        "select jobNameRadioButtons \"Custom job name:\"\n"
+                                        "type customJobNameTextField \"{Q3 plan\"\nprint\n",
+                  config.path());
+    EXPECT_EQ(host.exitStatus, 2) << host.err;
+    EXPECT_EQ(host.out, "");
+    EXPECT_TRUE(contains(host.err, "\"JobNameValue\" cannot be passed to CUPS")) << host.err;
 }
 
 TEST_F(JobSettingsChain, PrivatePrintKeepingTheUsersDefaultCodeHoldsTheJobUnderIt) {
-    Pdehost host = runPdehost(kChoosePrivatePrint + "print\n", config.path());
-    ASSERT_EQ(host.result.exitStatus, 0) << host.result.err;
+    PdehostResult host = runDialog(kChoosePrivatePrint + "print\n", config.path());
+    ASSERT_EQ(host.exitStatus, 0) << host.err;
     std::string code = storedCode(config.path() + "/orvanta");
     ASSERT_TRUE(orv::isFourDigitCode(code));
-    EXPECT_TRUE(contains(host.options, "AccessCodeValue=" + code)) << host.options;
-    std::string job = printerReadyJob(host.options);
+    EXPECT_TRUE(contains(host.optionList(), "AccessCodeValue=" + code)) << host.optionList();
+    std::string job = printerReadyJob(host);
     EXPECT_TRUE(
         contains(job, "userdict /OrvHoldKey << /HoldType 1 /HoldKey (" + code + ") >> put"));
     EXPECT_EQ(holdAsThePrinterSeesIt(job), "1 " + code);
 }
 
 TEST_F(JobSettingsChain, ACustomBoxAnsweredAtThePromptGoesToThatBox) {
-    Pdehost host = runPdehost("show OrvantaJobSettings\ntick jobStorageCheckBox\n"
-                              "select featuresPopUpButton \"Custom Box\"\nprint\n"
-                              "type boxNumberTextField 12\ntype passwordSecureTextField k3y\n"
-                              "press okButton\n",
-                              config.path());
-    ASSERT_EQ(host.result.exitStatus, 0) << host.result.err;
-    std::string job = printerReadyJob(host.options);
+    PdehostResult host = runDialog("show OrvantaJobSettings\ntick jobStorageCheckBox\n"
+                                   "select featuresPopUpButton \"Custom Box\"\nprint\n"
+                                   "type boxNumberTextField 12\ntype passwordSecureTextField k3y\n"
+                                   "press okButton\n",
+                                   config.path());
+    ASSERT_EQ(host.exitStatus, 0) << host.err;
+    std::string job = printerReadyJob(host);
     EXPECT_TRUE(contains(job, "/Destination [0012]")) << job.substr(0, 4000);
     EXPECT_TRUE(contains(job, "userdict /OrvHoldKey << /HoldType 1 /HoldKey (k3y) >> put"));
     EXPECT_EQ(holdAsThePrinterSeesIt(job), "1 k3y");
@@ -168,12 +145,12 @@ TEST_F(JobSettingsChain, ACustomBoxAnsweredAtThePromptGoesToThatBox) {
 
 TEST(JobSettingsPdehost, AnInvalidCodeGivesTheAlertAndNoJob) {
     ScratchDirectory config;
-    Pdehost host =
-        runPdehost(kChoosePrivatePrint + "type accessCodeTextField 471\nprint\n", config.path());
-    EXPECT_EQ(host.result.exitStatus, 1);
-    EXPECT_TRUE(contains(host.result.err, "Invalid Access Code")) << host.result.err;
-    EXPECT_FALSE(contains(host.result.out, "AccessCodeValue")) << "no option list";
-    EXPECT_FALSE(contains(host.result.out + host.result.err, "471")) << "the code is in no message";
+    PdehostResult host =
+        runDialog(kChoosePrivatePrint + "type accessCodeTextField 471\nprint\n", config.path());
+    EXPECT_EQ(host.exitStatus, 1);
+    EXPECT_TRUE(contains(host.err, "Invalid Access Code")) << host.err;
+    EXPECT_FALSE(contains(host.out, "AccessCodeValue")) << "no option list";
+    EXPECT_FALSE(contains(host.out + host.err, "471")) << "the code is in no message";
 }
 
 } // namespace

@@ -159,7 +159,7 @@ TEST(JobSettingsRestore, AnInvalidRestoredCodeStopsTheSaveWithTheAlertAndWritesN
     std::string out = dialog.run("save\n");
     EXPECT_TRUE(contains(out, "save: refused")) << out;
     EXPECT_EQ(orv::shownAlerts(), std::vector<AlertRecord>{kAccessCodeAlert});
-    EXPECT_EQ(dialog.settings(), (orv::PrintSettings::Dictionary(stored.begin(), stored.end())));
+    EXPECT_EQ(dialog.settings(), stored);
 }
 
 TEST(JobSettingsValidation, AnAccessCodeIsExactlyFourDecimalDigits) {
@@ -290,7 +290,7 @@ TEST(JobSettingsSwitching, PrivatePrintLocksTheCodeOnWithTheUsersDefaultCode) {
     JobSettingsDialog dialog(kShippedPpd);
     std::string out = dialog.run("show OrvantaJobSettings\ntick jobStorageCheckBox\n"
                                  "select featuresPopUpButton \"Private Print\"\ndump\nsave\n");
-    std::string code = storedCode(dialog.configHome() + "/orvanta");
+    std::string code = storedCode(dialog.preferencesFolder());
     ASSERT_TRUE(orv::isFourDigitCode(code));
     EXPECT_TRUE(contains(out, "checkbox accessCodeCheckBox \"Access code:\" state=1 disabled\n"))
         << out;
